@@ -1,0 +1,68 @@
+// Animation and rendering: the morph timeline and the three clouds, spin and drift,
+// and the drawing pass (rotation, shading, projection, plotting) with the pose, the
+// view values and DirtyRect. All state here is touched by the thread that owns the
+// saver window, inside the paint of a frame or in its create and size handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "types.h"
+
+// ---- Drawing pass ---------------------------------------------------------
+
+struct ScreenPoint {
+    int32_t x, y;
+};
+
+// Pose: radians and model units; 0 at start, moved only by the motion step.
+extern float AngleX, AngleY, AngleZ;
+extern float OffsetX, OffsetY, OffsetZ;
+
+// View values, set from the client size; 400, 300, 0, 0 before the first size.
+extern int32_t CenterX, CenterY;
+extern float ScaleX, ScaleY;
+
+// Bounding rectangle of the squares plotted in the last frame; (0, 0, 0, 0) at start.
+extern Rect DirtyRect;
+
+Point3 RotatePoint(Point3 p);
+Colour ShadePoint(Point3 p);
+// Leaves s untouched when the depth divisor is exactly 0; returns whether it wrote s.
+bool ProjectPoint(Point3 p, ScreenPoint& s);
+void PlotPoint(ScreenPoint s, Colour colour);
+// The pass over the 200 points of CurrentCloud, in index order.
+void DrawCloud();
+
+// The view values for a client area of width w and height h (W div 2, H div 2,
+// W div 8, H div 6).
+void SetView(int32_t w, int32_t h);
+// The first steps of a paint: fill the previous DirtyRect with black, then turn
+// DirtyRect inside out over the client area (w, h, 0, 0).
+void EraseDirtyRect();
+void ResetDirtyRect(int32_t w, int32_t h);
+
+// ---- Spin and drift -------------------------------------------------------
+
+extern float SpinX, SpinY, SpinZ;     // half-turns per second
+extern float DriftX, DriftY, DriftZ;  // model units per millisecond
+
+// Turns and drifts the pose by one frame of frameStep milliseconds.
+void MoveStep(float frameStep);
+
+// ---- Morph timeline -------------------------------------------------------
+
+extern PointCloud SourceCloud, TargetCloud, CurrentCloud;
+extern float MorphPercent;
+extern bool MorphForward;
+extern float HoldLeft;
+extern int32_t HoldTime;
+extern float LastFrameTick;  // a tick count held in single precision
+extern float FrameStep;      // this frame's milliseconds, 10 to 200
+
+// One frame: time step, morph step, motion step, drawing pass.
+void RenderFrame();
+// CurrentCloud from SourceCloud, TargetCloud and MorphPercent.
+void BlendClouds();
+
+// Puts every variable of this module back to its start value.
+void ResetRender();

@@ -1,0 +1,9 @@
+// Placeholder generators, to be written.
+#include "shapes.h"
+
+void MakeDie(PointCloud& cloud)
+{
+    for (int i = 0; i < CloudSize; ++i)
+        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+}
+

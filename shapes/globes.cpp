@@ -1,0 +1,21 @@
+// Placeholder generators, to be written.
+#include "shapes.h"
+
+void MakeMeridianSphere(PointCloud& cloud)
+{
+    for (int i = 0; i < CloudSize; ++i)
+        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+}
+
+void MakeParallelSphere(PointCloud& cloud)
+{
+    for (int i = 0; i < CloudSize; ++i)
+        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+}
+
+void MakeEgg(PointCloud& cloud)
+{
+    for (int i = 0; i < CloudSize; ++i)
+        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+}
+

@@ -1,0 +1,71 @@
+// The shape library: point builders, the 17 figure generators, the figure picker
+// and the shuffle. State: PointCount (builders), UsedShapes and LastShapeIndex
+// (picker). Runs on the thread that handles the saver window's messages.
+#pragma once
+
+#include <cstdint>
+
+#include "types.h"
+
+// ---- Builders -------------------------------------------------------------
+
+// Index of the slot the next AddPoint writes; one variable for all clouds. Every
+// AddPoint raises it, stored or not, so after a figure it holds the number of
+// appends, which may exceed CloudSize.
+extern int32_t PointCount;
+
+Point3 MakePoint3(float x, float y, float z);
+// Stores p in slot PointCount if that is 0..199, then counts it in any case.
+void AddPoint(PointCloud& cloud, Point3 p);
+// Appends a copy of slot index; an index above 199 does nothing at all.
+void RepeatPoint(PointCloud& cloud, int32_t index);
+// Appends n points spaced evenly from slot a to slot b, both ends excluded.
+void FillSegment(PointCloud& cloud, int32_t a, int32_t b, int32_t n);
+// Appends the centroid of p1, p2, p3, taken along the median from p1.
+void AddCentroid(PointCloud& cloud, Point3 p1, Point3 p2, Point3 p3);
+// n with 10 subtracted while it exceeds 9.
+int32_t WrapTen(int32_t n);
+
+// ---- Figure generators ----------------------------------------------------
+// Each expects a cleared cloud and PointCount 0, and appends its points.
+
+void MakeAxisLoops(PointCloud& cloud);             // 0
+void MakeTwinLoops(PointCloud& cloud);             // 1
+void MakeQuadLoops(PointCloud& cloud);             // 2
+void MakeCube(PointCloud& cloud);                  // 3
+void MakeTetrahedron(PointCloud& cloud);           // 4
+void MakeOctahedron(PointCloud& cloud);            // 5
+void MakeIcosahedron(PointCloud& cloud);           // 6
+void MakeMeridianSphere(PointCloud& cloud);        // 7
+void MakeParallelSphere(PointCloud& cloud);        // 8
+void MakeEgg(PointCloud& cloud);                   // 9
+void MakeDodecahedron(PointCloud& cloud);          // 10
+void MakeTruncatedTetrahedron(PointCloud& cloud);  // 11
+void MakeTruncatedCube(PointCloud& cloud);         // 12
+void MakeCrossedSlabs(PointCloud& cloud);          // 13
+void MakeTorus(PointCloud& cloud);                 // 14
+void MakeTorusCoil(PointCloud& cloud);             // 15
+void MakeDie(PointCloud& cloud);                   // 16
+
+// ---- Picker and shuffle ---------------------------------------------------
+
+constexpr int ShapeCount = 17;
+
+// Figure numbers by drawn index; 0..16 in order, never changed at run time.
+extern const uint8_t ShapeOrder[ShapeCount];
+// Bit k set: figure k has been shown in the current cycle.
+extern uint32_t UsedShapes;
+// Index into ShapeOrder of the most recent pick; 0 at start, so the first pick
+// is never figure 0.
+extern int32_t LastShapeIndex;
+
+// Runs the generator of a figure number on the cloud; numbers above 15 make the die.
+void BuildFigure(int figure, PointCloud& cloud);
+// Clears the cloud and fills it with the next figure of the current cycle,
+// shuffled when UnSortPoints is on.
+void MakeRandomShape(PointCloud& cloud);
+// 1,024 swaps of two slots drawn at random.
+void ShufflePoints(PointCloud& cloud);
+
+// Puts PointCount, UsedShapes and LastShapeIndex back to their start values.
+void ResetShapes();

@@ -1,0 +1,32 @@
+// Decimal text for command-line handles and the frame-rate overlay.
+#include <gtest/gtest.h>
+
+#include "decimal.h"
+
+TEST(ParseDecimal, TakesEveryCharacterAsItsCodeMinus48)
+{
+    struct Case { const char* text; int32_t value; };
+    const Case cases[] = {
+        {"1234", 1234},
+        {"", 0},
+        {"0", 0},
+        {"12a", 169},                  // 12 * 10 + ('a' - 48)
+        {"-1", -30 + 1},               // '-' is 45: (45 - 48) * 10 + 1
+        {"2147483647", 2147483647},
+        {"4294967295", -1},            // wraps in 32 bits
+        {"4294967296", 0},
+        {"\xe9", 0xe9 - 48},           // a byte above 127 counts as unsigned
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(FormatDecimal, WritesDigitsWithoutSignOrLeadingZero)
+{
+    struct Case { int32_t n; const char* text; };
+    const Case cases[] = {
+        {0, "0"}, {7, "7"}, {100, "100"}, {62, "62"}, {2147483647, "2147483647"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimal(c.n), c.text) << c.n;
+}
