@@ -1,0 +1,59 @@
+// The Win32 host's shared state and procedures: the window and drawing-object
+// variables, the gates between the main thread and the frame timer, and the entry
+// points of the settings store, the dialogs and the password hooks. The portable
+// flags and PreviewMode live in types/state.h.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "state.h"
+
+// ---- Shared saver state (main thread unless said otherwise) ----------------
+
+extern HWND SaverWindow;                 // written before the frame timer starts, read by it
+extern bool PaintEnabled;                // WM_PAINT reaches PaintFrame only while true
+extern std::atomic<bool> ExitRequested;  // set once by CloseSaver; polled by the frame timer
+extern HDC WindowDC;
+extern HDC BackDC;
+extern HBITMAP BackBitmap;
+extern RECT ClientRect;                  // left and top always 0
+extern DWORD FpsStartTick;
+extern int32_t MouseMoveCount;
+
+// Puts the variables above back to their start values (tests).
+void ResetHostState();
+
+// ---- Command line -----------------------------------------------------------
+
+// The command line split at runs of characters up to 32, double quotes grouping and
+// dropped; element 0 is the program. Filled at start-up, set directly by tests.
+extern std::vector<std::string> Arguments;
+// Argument n, or empty text when there is none.
+const char* Argument(size_t n);
+// Splits a command line by those rules.
+std::vector<std::string> SplitCommandLine(const char* line);
+
+// ---- Settings store and dialog ---------------------------------------------
+
+void LoadSettings();
+void SaveSettings();
+INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Password hooks ---------------------------------------------------------
+
+bool CheckPassword();
+void ChangePassword();
+
+// ---- Window, paint, frame timer --------------------------------------------
+
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void OnCreate();
+void OnSize(HWND window);
+void CloseSaver();
+void PaintFrame();
+DWORD WINAPI FrameTimerThread(LPVOID);
