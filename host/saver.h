@@ -1,0 +1,52 @@
+// The saver window's own declarations beyond host.h: the frame counter and the
+// overlay text of the painter, the close state of the window procedure, the class
+// registration and the Russian texts of the program. Main thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// ---- Painter ----------------------------------------------------------------
+
+// Frames painted since the start; never reset.
+extern int32_t FrameCount;
+
+// The overlay text: the average frame rate since the window was created followed by
+// " кадр/с", or empty text in the millisecond of creation. Writes it to text, which
+// holds FpsTextSize characters, and returns its length.
+constexpr int FpsTextSize = 32;
+int FpsText(wchar_t* text);
+
+// Puts FrameCount back to its start value (tests).
+void ResetPainter();
+
+// ---- Window procedure -------------------------------------------------------
+
+// Where the close sequence stands. Asking covers the password prompt, whose own
+// message loop can dispatch another close request to the window.
+enum class CloseState { Running, Asking, Closed };
+extern CloseState SaverCloseState;
+
+// Puts SaverCloseState back to its start value (tests).
+void ResetSaverWindow();
+
+// ---- Start-up -----------------------------------------------------------------
+
+extern const char SaverClassName[];   // "Zentrix"
+extern const char SaverTitle[];       // "Zentrix Screen Saver"
+
+// Registers the class "Zentrix"; true when the system returned an atom.
+bool RegisterSaverClass();
+
+// ---- Texts --------------------------------------------------------------------
+
+// The program's Russian texts are kept as code page 1251 bytes and shown through
+// the wide calls, so they read the same whatever the system's ANSI code page.
+// Converts text to UTF-16 in wide (room for size characters, terminating zero
+// included) and returns the number of characters before the zero.
+int WideFrom1251(const char* text, wchar_t* wide, int size);
+
+extern const char NoClassText[];      // "Невозможно зарегистрировать окно !"
+extern const char NoWindowText[];     // "Невозможно создать окно !"
+extern const char FpsSuffixText[];    // " кадр/с"

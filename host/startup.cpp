@@ -1,0 +1,156 @@
+// Start-up: the clock seed, the mode from the command line, the settings, and then
+// the password-change dialog, the settings dialog or the saver window with its
+// frame timer and message loop. Owns CommandArg, PreviousActiveWindow and
+// ParentRect; writes PreviewMode and SaverWindow. Main thread only.
+#include "decimal.h"
+#include "host.h"
+#include "random.h"
+#include "saver.h"
+#include "startup.h"
+
+const char SaverClassName[] = "Zentrix";
+const char SaverTitle[] = "Zentrix Screen Saver";
+
+std::string CommandArg;
+HWND PreviousActiveWindow = nullptr;
+RECT ParentRect = {0, 0, 0, 0};
+
+void ResetStartup()
+{
+    CommandArg.clear();
+    PreviousActiveWindow = nullptr;
+    ParentRect = RECT{0, 0, 0, 0};
+}
+
+uint32_t ClockSeed(const SYSTEMTIME& t)
+{
+    return ((t.wHour * 60u + t.wMinute) * 60u + t.wSecond) * 1000u + t.wMilliseconds;
+}
+
+std::string NormaliseCommandArg(const std::string& arg)
+{
+    return arg.size() >= 2 ? arg.substr(1) : arg;
+}
+
+SaverMode ModeOf(const std::string& arg)
+{
+    if (arg == "A" || arg == "a")
+        return SaverMode::ChangePassword;
+    if (arg == "S" || arg == "s")
+        return SaverMode::FullScreen;
+    if (arg == "P" || arg == "p")
+        return SaverMode::Preview;
+    return SaverMode::Settings;
+}
+
+bool RegisterSaverClass()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW;
+    wc.lpfnWndProc = SaverWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    wc.lpszClassName = SaverClassName;
+    return RegisterClassA(&wc) != 0;
+}
+
+static void ShowError(const char* text)
+{
+    wchar_t wide[64];
+    WideFrom1251(text, wide, 64);
+    MessageBoxW(nullptr, wide, L"", MB_OK);
+}
+
+// The saver window, from the single-instance test to the restored system state.
+// Returns false when it ended before the message loop.
+static bool RunSaver(SaverMode mode)
+{
+    if (FindWindowA(SaverClassName, SaverTitle) != nullptr)
+        return false;
+    if (!RegisterSaverClass()) {
+        ShowError(NoClassText);
+        return false;
+    }
+    bool fullScreen = mode == SaverMode::FullScreen;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    ParentRect = RECT{0, 0, 0, 0};
+    if (fullScreen) {
+        PreviousActiveWindow = GetActiveWindow();
+        SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0,
+                                      ParentRect.right - ParentRect.left,
+                                      ParentRect.bottom - ParentRect.top, nullptr, nullptr,
+                                      instance, nullptr);
+    } else {
+        HWND parent = reinterpret_cast<HWND>(
+            static_cast<intptr_t>(ParseDecimal(Argument(2))));
+        if (!GetWindowRect(parent, &ParentRect))
+            ParentRect = RECT{0, 0, 0, 0};
+        PreviewMode = true;
+        SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle,
+                                      WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                                      ParentRect.right - ParentRect.left,
+                                      ParentRect.bottom - ParentRect.top, parent, nullptr,
+                                      instance, nullptr);
+    }
+    if (SaverWindow == nullptr) {
+        ShowError(NoWindowText);
+        return false;
+    }
+    if (fullScreen)
+        ShowCursor(FALSE);
+    ShowWindow(SaverWindow, fullScreen ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    if (fullScreen)
+        SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    UpdateWindow(SaverWindow);
+
+    // Receives the timer thread's id and then the previous screen-saver state;
+    // nothing reads it.
+    DWORD scratch = 0;
+    HANDLE timer = CreateThread(nullptr, 0, FrameTimerThread, nullptr, 0, &scratch);
+    if (timer != nullptr)
+        CloseHandle(timer);  // never waited for; it ends with the process
+    if (fullScreen)
+        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &scratch, 0);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
+    if (fullScreen)
+        InvalidateRect(nullptr, nullptr, FALSE);
+    return true;
+}
+
+int RunZentrix()
+{
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    RandomSeed(ClockSeed(now));
+
+    Arguments = SplitCommandLine(GetCommandLineA());
+    CommandArg = NormaliseCommandArg(Argument(1));
+    LoadSettings();
+
+    SaverMode mode = ModeOf(CommandArg);
+    switch (mode) {
+    case SaverMode::ChangePassword:
+        ChangePassword();
+        break;
+    case SaverMode::Settings:
+        DialogBoxParamA(GetModuleHandleA(nullptr), "About", nullptr, SettingsDialogProc, 0);
+        break;
+    case SaverMode::FullScreen:
+    case SaverMode::Preview:
+        if (!RunSaver(mode))
+            return 0;
+        break;
+    }
+    SetActiveWindow(PreviousActiveWindow);
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Start-up's own state and its pure steps, exposed for the tests: the clock seed,
+// the normalised first argument and the mode it selects. Main thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+enum class SaverMode { ChangePassword, FullScreen, Preview, Settings };
+
+extern std::string CommandArg;          // argument 1 without its first character
+extern HWND PreviousActiveWindow;       // full screen: the active window before ours
+extern RECT ParentRect;                 // preview: the parent's rectangle on screen
+
+void ResetStartup();
+
+// Milliseconds since midnight of the given time.
+uint32_t ClockSeed(const SYSTEMTIME& t);
+// An argument of two or more characters loses its first, whatever it is.
+std::string NormaliseCommandArg(const std::string& arg);
+// Exact, case-sensitive: "A"/"a", "S"/"s", "P"/"p"; anything else is settings.
+SaverMode ModeOf(const std::string& arg);
+
+// The whole run; returns the exit code, which is always 0.
+int RunZentrix();
