@@ -1,0 +1,147 @@
+// The saver window's procedure: creation starts the animation, every size change
+// remakes the back buffer and the view values, paint messages reach the painter
+// while the window has the focus, and the inputs of the mode end the saver through
+// one close sequence that asks the password first. Owns SaverCloseState and writes
+// the shared window variables of host.h. Main thread only.
+#include "host.h"
+#include "render.h"
+#include "saver.h"
+#include "shapes.h"
+
+CloseState SaverCloseState = CloseState::Running;
+
+void ResetSaverWindow()
+{
+    SaverCloseState = CloseState::Running;
+}
+
+void OnCreate()
+{
+    PaintEnabled = true;
+    FpsStartTick = GetTickCount();
+    MakeRandomShape(SourceCloud);
+    BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
+}
+
+// The objects of the back buffer go DC first: a bitmap that is still selected into
+// a device context cannot be deleted.
+static void FreeDrawingObjects(HWND window)
+{
+    if (WindowDC != nullptr)
+        ReleaseDC(window, WindowDC);
+    if (BackDC != nullptr)
+        DeleteDC(BackDC);
+    if (BackBitmap != nullptr)
+        DeleteObject(BackBitmap);
+    WindowDC = nullptr;
+    BackDC = nullptr;
+    BackBitmap = nullptr;
+}
+
+void OnSize(HWND window)
+{
+    FreeDrawingObjects(window);
+    GetClientRect(window, &ClientRect);
+    WindowDC = GetDC(window);
+    BackDC = CreateCompatibleDC(WindowDC);
+    SetTextColor(BackDC, RGB(255, 255, 255));
+    BackBitmap = CreateCompatibleBitmap(WindowDC, ClientRect.right, ClientRect.bottom);
+    SelectObject(BackDC, BackBitmap);
+    SetBkColor(BackDC, RGB(0, 0, 0));
+    ExtTextOutA(BackDC, 0, 0, ETO_OPAQUE, &ClientRect, nullptr, 0, nullptr);
+    SetView(ClientRect.right, ClientRect.bottom);
+    LastFrameTick = static_cast<float>(GetTickCount());
+}
+
+static void FinishClose()
+{
+    SaverCloseState = CloseState::Closed;
+    ExitRequested = true;
+    FreeDrawingObjects(SaverWindow);
+    PaintEnabled = false;
+    PostQuitMessage(0);
+}
+
+// Runs for every kind of close request, possibly several times: once it has done
+// its work, or while the password prompt it started is still up, it does nothing.
+void CloseSaver()
+{
+    if (SaverCloseState != CloseState::Running)
+        return;
+    SaverCloseState = CloseState::Asking;
+    bool mayClose = CheckPassword();
+    if (!mayClose) {
+        SaverCloseState = CloseState::Running;
+        return;
+    }
+    FinishClose();
+}
+
+static void OnMouseMove()
+{
+    ++MouseMoveCount;
+    if (MouseMoveCount > 4)
+        CloseSaver();
+}
+
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        OnCreate();
+        break;
+    case WM_DESTROY:
+        CloseSaver();
+        break;
+    case WM_SIZE:
+        OnSize(window);
+        break;
+    case WM_SETFOCUS:
+        PaintEnabled = true;
+        break;
+    case WM_KILLFOCUS:
+        PaintEnabled = false;
+        break;
+    case WM_PAINT:
+        if (PaintEnabled)
+            PaintFrame();
+        break;
+    case WM_NCDESTROY:
+        PaintEnabled = false;
+        // Nothing in the saver destroys its own window without a close that was
+        // let through; should it go anyway, a saver without a window must not
+        // linger.
+        if (SaverCloseState != CloseState::Closed)
+            FinishClose();
+        break;
+    case WM_CLOSE:
+        // The default handling would destroy the window whatever the password said;
+        // the saver's window goes with the process instead.
+        CloseSaver();
+        return 0;
+    case WM_KEYDOWN:
+        if (!PreviewMode)
+            CloseSaver();
+        break;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_CLOSE) {
+            // Passed on, it would come back as WM_CLOSE and ask a second time.
+            CloseSaver();
+            return 0;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!PreviewMode && MouseSens != 0)
+            OnMouseMove();
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+        if (!PreviewMode)
+            CloseSaver();
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
