@@ -707,3 +707,87 @@ TEST(Picker, ShuffleDrawsTwoThousandAndFortyEightNumbers)
         RandomInt(CloudSize);
     EXPECT_EQ(RandomNext(), after);
 }
+
+// ---- Exact bits -------------------------------------------------------------
+
+namespace {
+
+uint32_t Bits(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// FNV-1a over the bit patterns of all 600 coordinates, slot 0 first.
+uint32_t CloudHash(const PointCloud& cloud)
+{
+    uint32_t h = 2166136261u;
+    for (const Point3& p : cloud)
+        for (float f : {p.x, p.y, p.z}) {
+            const uint32_t b = Bits(f);
+            for (int k = 0; k < 4; ++k) {
+                h ^= (b >> (8 * k)) & 0xffu;
+                h *= 16777619u;
+            }
+        }
+    return h;
+}
+
+PointCloud Built(int figure)
+{
+    PointCloud cloud{};
+    ResetShapes();
+    BuildFigure(figure, cloud);
+    return cloud;
+}
+
+}  // namespace
+
+TEST(ExactBits, SelectedSlotsMatchAnExactModelOfTheRoundings)
+{
+    // From tools/model/golden.py, which rounds every extended step to 64 bits and
+    // every stored value to 24, with correctly rounded sin, cos and sqrt: one slot
+    // for each kind of rounding chain (angles, roots, the pi/5 offset, rings,
+    // centroid, segment, torus tube radius, the coil's 16-fold angle, die circles).
+    const struct {
+        int figure, slot;
+        uint32_t bits[3];
+    } cases[] = {
+        {0, 199, {0x3f7f7eaeu, 0xbe005747u, 0xbd80983du}},
+        {1, 3, {0x3f6ef2b2u, 0xbd886a71u, 0x3e00575bu}},
+        {1, 24, {0x3cf91b81u, 0x3f83e46eu, 0x3f7f7eaeu}},
+        {6, 3, {0x3f737870u, 0xbe9e377bu, 0xbf000000u}},
+        {6, 10, {0x00000000u, 0x00000000u, 0x3f8f1bbdu}},
+        {7, 13, {0x3e204baau, 0xbd505531u, 0xbf7c822du}},
+        {8, 47, {0x3f12729eu, 0xbed4cd0du, 0xbf3504f3u}},
+        {9, 63, {0x3f22504bu, 0xbe52f4a5u, 0xbf000000u}},
+        {10, 0, {0x3f035083u, 0x3f34bd29u, 0x3e2aaaabu}},
+        {12, 24, {0x3f6147aeu, 0x3f051eb8u, 0x3f800000u}},
+        {14, 13, {0x3f5aa475u, 0x3e8e151cu, 0x3ea0b0c5u}},
+        {15, 131, {0xbec190e9u, 0xbf0e696eu, 0x3d296a57u}},
+        {16, 7, {0xbf800000u, 0x3f316287u, 0x3e92f350u}},
+    };
+    for (const auto& c : cases) {
+        const Point3 p = Built(c.figure)[c.slot];
+        EXPECT_EQ(Bits(p.x), c.bits[0]) << "figure " << c.figure << " slot " << c.slot << " x";
+        EXPECT_EQ(Bits(p.y), c.bits[1]) << "figure " << c.figure << " slot " << c.slot << " y";
+        EXPECT_EQ(Bits(p.z), c.bits[2]) << "figure " << c.figure << " slot " << c.slot << " z";
+    }
+}
+
+TEST(ExactBits, WholeFiguresMatchTheNativeBuild)
+{
+    // Hashes of every figure as the native build makes it; the same test run as a
+    // Windows program holds the x87 build to the same bits, slot by slot.
+    const uint32_t hashes[ShapeCount] = {
+        0x1f624e26u, 0x7c456647u, 0x185b69bdu, 0x91b8cec5u,
+        0x2eb1b015u, 0x42cee885u, 0xc348ec76u, 0xdead3351u,
+        0xf14a2d15u, 0x4678aa81u, 0x457d747bu, 0x28b03509u,
+        0x8b385895u, 0x7edb9305u, 0xa7d710dcu, 0x48f4865cu,
+        0x6e0c0358u,
+    };
+    for (int figure = 0; figure < ShapeCount; ++figure)
+        EXPECT_EQ(CloudHash(Built(figure)), hashes[figure]) << "figure " << figure << std::hex
+                                                            << " hash 0x" << CloudHash(Built(figure));
+}
