@@ -12,9 +12,9 @@ void MakeDodecahedron(PointCloud& cloud)
     for (int32_t k = 0; k <= 4; ++k) {
         const float alpha = Single(static_cast<long double>(k) / five * two * Pi);
         const long double beta = PiFifth + static_cast<long double>(alpha);
-        v[2 * k] = MakePoint3(Single(sinl(static_cast<long double>(alpha))),
-                              Single(cosl(static_cast<long double>(alpha))), half);
-        v[2 * k + 1] = MakePoint3(Single(sinl(beta)), Single(cosl(beta)), -half);
+        v[2 * k] = MakePoint3(Single(SinL(static_cast<long double>(alpha))),
+                              Single(CosL(static_cast<long double>(alpha))), half);
+        v[2 * k + 1] = MakePoint3(Single(SinL(beta)), Single(CosL(beta)), -half);
     }
     const long double root = sqrtl(5.0L);
     v[10] = MakePoint3(0.0f, 0.0f, Single(root / two));

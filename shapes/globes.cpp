@@ -18,11 +18,11 @@ void AddSphereRings(PointCloud& cloud, int32_t first, int32_t last, float steps,
     const float half = 0.5f, one = 1.0f;
     for (int32_t i = first; i <= last; ++i) {
         const float t = Single((static_cast<long double>(i) - half) / steps * Pi);
-        const float z = Single(sinl(static_cast<long double>(t)));
+        const float z = Single(SinL(static_cast<long double>(t)));
         const long double rho = sqrtl(static_cast<long double>(one) - static_cast<long double>(z) * z);
         for (int32_t j = 0; j < static_cast<int32_t>(ringPoints); ++j) {
             const long double phi = static_cast<long double>(RingAngle(j, ringPoints));
-            AddPoint(cloud, MakePoint3(Single(rho * sinl(phi)), Single(rho * cosl(phi)), z));
+            AddPoint(cloud, MakePoint3(Single(rho * SinL(phi)), Single(rho * CosL(phi)), z));
         }
     }
 }
@@ -51,16 +51,16 @@ void MakeEgg(PointCloud& cloud)
         float t, z;
         if (i <= -4) {
             t = Single(step / six * Pi / two);
-            z = Single(sinl(static_cast<long double>(t)) / two - half);
+            z = Single(SinL(static_cast<long double>(t)) / two - half);
         } else {
             t = Single(step / fourteen * Pi / two);
-            z = Single(sinl(static_cast<long double>(t)) * oneHalf - half);
+            z = Single(SinL(static_cast<long double>(t)) * oneHalf - half);
         }
-        const float c = Single(cosl(static_cast<long double>(t)));
+        const float c = Single(CosL(static_cast<long double>(t)));
         for (int32_t j = 0; j <= 9; ++j) {
             const long double phi = static_cast<long double>(RingAngle(j, 10.0f));
-            AddPoint(cloud, MakePoint3(Single(sinl(phi) * c / oneHalf),
-                                       Single(cosl(phi) * c / oneHalf), z));
+            AddPoint(cloud, MakePoint3(Single(SinL(phi) * c / oneHalf),
+                                       Single(CosL(phi) * c / oneHalf), z));
         }
     }
 }

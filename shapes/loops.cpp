@@ -16,7 +16,7 @@ float LoopAngle(int32_t i, float turns)
 float LoopHeight(float a)
 {
     const float two = 2.0f;
-    return Single(sinl(static_cast<long double>(a) * two));
+    return Single(SinL(static_cast<long double>(a) * two));
 }
 
 // The two points of one pass on the ellipse x^2/(1 - h) + y^2/(1 + h) = 1, or with
@@ -29,9 +29,9 @@ void AddEllipsePair(PointCloud& cloud, float a, float h, bool exchanged)
     const long double rx = exchanged ? upper : lower;
     const long double ry = exchanged ? lower : upper;
     const long double start = static_cast<long double>(a);
-    AddPoint(cloud, MakePoint3(Single(rx * sinl(start)), Single(ry * cosl(start)), h));
+    AddPoint(cloud, MakePoint3(Single(rx * SinL(start)), Single(ry * CosL(start)), h));
     const long double quarter = start + Pi / 2;
-    AddPoint(cloud, MakePoint3(Single(rx * sinl(quarter)), Single(ry * cosl(quarter)), h));
+    AddPoint(cloud, MakePoint3(Single(rx * SinL(quarter)), Single(ry * CosL(quarter)), h));
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ void MakeAxisLoops(PointCloud& cloud)
     for (int32_t i = 0; i <= 66; ++i) {
         const float a = LoopAngle(i, 3.0f);
         const float h = LoopHeight(a);
-        const float s = Single(sinl(static_cast<long double>(a)));
-        const float c = Single(cosl(static_cast<long double>(a)));
+        const float s = Single(SinL(static_cast<long double>(a)));
+        const float c = Single(CosL(static_cast<long double>(a)));
         AddPoint(cloud, MakePoint3(s, c, h));
         AddPoint(cloud, MakePoint3(c, h, s));
         AddPoint(cloud, MakePoint3(h, s, c));

@@ -71,9 +71,9 @@ void MakeIcosahedron(PointCloud& cloud)
     for (int32_t k = 0; k <= 4; ++k) {
         const float a = Single(static_cast<long double>(k) / five * two * Pi);
         const long double b = static_cast<long double>(a) + PiFifth;
-        AddPoint(cloud, MakePoint3(Single(sinl(static_cast<long double>(a))),
-                                   Single(cosl(static_cast<long double>(a))), half));
-        AddPoint(cloud, MakePoint3(Single(sinl(b)), Single(cosl(b)), -half));
+        AddPoint(cloud, MakePoint3(Single(SinL(static_cast<long double>(a))),
+                                   Single(CosL(static_cast<long double>(a))), half));
+        AddPoint(cloud, MakePoint3(Single(SinL(b)), Single(CosL(b)), -half));
     }
     const long double root = sqrtl(5.0L);
     AddPoint(cloud, MakePoint3(0.0f, 0.0f, Single(root / two)));

@@ -13,7 +13,7 @@ constexpr long double TubeRadius = 0.33L;
 Point3 TorusPoint(float u, float r, float w)
 {
     const long double a = static_cast<long double>(u);
-    return MakePoint3(Single(cosl(a) * r), Single(sinl(a) * r), w);
+    return MakePoint3(Single(CosL(a) * r), Single(SinL(a) * r), w);
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ void MakeTorus(PointCloud& cloud)
         for (int32_t j = 0; j <= 9; ++j) {
             // The tube angle stays extended; only r and w are rounded.
             const long double v = static_cast<long double>(j) / ten * two * Pi;
-            const float r = Single(cosl(v) * TubeRadius + one);
-            const float w = Single(sinl(v) * TubeRadius);
+            const float r = Single(CosL(v) * TubeRadius + one);
+            const float w = Single(SinL(v) * TubeRadius);
             AddPoint(cloud, TorusPoint(u, r, w));
         }
     }
@@ -40,8 +40,8 @@ void MakeTorusCoil(PointCloud& cloud)
     for (int32_t i = 0; i <= 199; ++i) {
         const float t = Single(static_cast<long double>(i) / steps * two * Pi);
         const long double s = static_cast<long double>(Single(static_cast<long double>(t) * sixteen));
-        const float h = Single(sinl(s) * TubeRadius);
-        const float r = Single(cosl(s) * TubeRadius + one);
+        const float h = Single(SinL(s) * TubeRadius);
+        const float r = Single(CosL(s) * TubeRadius + one);
         AddPoint(cloud, TorusPoint(t, r, h));
     }
 }
