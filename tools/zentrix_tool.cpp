@@ -12,12 +12,17 @@ const char* const HelpText =
     "\n"
     "  figure N              print figure N (0 to 16) as 200 lines 'x y z' (%.9g),\n"
     "                        slot 0 first, then 'count K' with the final point count\n"
+    "                        (the number of appends, 201, 202 or 404 for figures 0-2)\n"
     "  picks SEED K [--unsort]\n"
     "                        print the figure numbers of the first K picks of the\n"
-    "                        figure picker with the random generator seeded by SEED\n"
+    "                        figure picker, one per line, from program start with\n"
+    "                        the random generator seeded by SEED (0 to 4294967295);\n"
+    "                        --unsort shuffles every figure as the UnSortPoints\n"
+    "                        setting does, which draws from the same generator\n"
     "  --help                this text\n"
     "\n"
-    "Bad arguments give one line on stderr and exit code 2.\n";
+    "A missing or non-numeric argument, a figure outside 0 to 16, an unknown option\n"
+    "or command: one line on stderr, nothing on stdout, exit code 2.\n";
 
 struct Command {
     const char* name;
