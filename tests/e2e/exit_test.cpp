@@ -1,0 +1,236 @@
+// What ends the full-screen saver and what does not: real messages posted to its
+// window, mouse movement with and without MouseSens, and every kind of close while
+// the test password module refuses and then accepts.
+#include <gtest/gtest.h>
+
+#include "password_module.h"
+#include "saver_process.h"
+
+namespace {
+
+constexpr DWORD StartLimit = 5000;
+constexpr DWORD ExitLimit = 5000;
+constexpr DWORD KeepLimit = 1000;  // ms a saver must go on running after an input
+
+class ExitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSettings();
+        SetUsePassword(false);
+        SetPasswordAnswer(true);
+    }
+    void TearDown() override
+    {
+        StopSaver(saver);
+        SetUsePassword(false);
+        RegDeleteKeyA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY);
+    }
+    // Starts the saver and waits until it has painted for a moment.
+    void Start()
+    {
+        saver = StartSaver("/s");
+        window = WaitForTopWindow(saver.id, "Zentrix", StartLimit);
+        ASSERT_NE(window, nullptr) << "no saver window";
+        Sleep(500);
+    }
+    static void SetPasswordAnswer(bool accept)
+    {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        DWORD answer = accept ? 1 : 0;
+        RegSetValueExA(key, ZX_PASSWORD_ANSWER, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&answer), sizeof answer);
+        RegCloseKey(key);
+    }
+    static DWORD PasswordCalls()
+    {
+        DWORD value = 0, size = sizeof value;
+        RegGetValueA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, ZX_PASSWORD_CALLS,
+                     RRF_RT_REG_DWORD, nullptr, &value, &size);
+        return value;
+    }
+    // Waits until the module has been asked `calls` times in all, up to ms.
+    static bool WaitForPasswordCalls(DWORD calls, DWORD ms)
+    {
+        DWORD start = GetTickCount();
+        while (PasswordCalls() < calls) {
+            if (GetTickCount() - start >= ms)
+                return false;
+            Sleep(20);
+        }
+        return true;
+    }
+    SaverProcess saver;
+    HWND window = nullptr;
+};
+
+// ---- Single inputs -----------------------------------------------------------------
+
+struct Input {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool ends;
+};
+
+constexpr LPARAM AltDown = 1 << 29;
+
+const Input Inputs[] = {
+    {"KeyPress", WM_KEYDOWN, 'A', 0, true},
+    {"LeftClick", WM_LBUTTONDOWN, MK_LBUTTON, 0, true},
+    {"RightClick", WM_RBUTTONDOWN, MK_RBUTTON, 0, true},
+    {"WheelTurn", WM_MOUSEWHEEL, static_cast<WPARAM>(WHEEL_DELTA) << 16, 0, true},
+    {"SysCommandClose", WM_SYSCOMMAND, SC_CLOSE, 0, true},
+    // The system's own handling reads the command without its four low bits.
+    {"SysCommandCloseLowBits", WM_SYSCOMMAND, SC_CLOSE | 3, 0, true},
+    {"AltF4", WM_SYSKEYDOWN, VK_F4, AltDown, true},
+    {"PostedClose", WM_CLOSE, 0, 0, true},
+    {"MiddleClick", WM_MBUTTONDOWN, MK_MBUTTON, 0, false},
+    {"SystemKey", WM_SYSKEYDOWN, VK_MENU, AltDown, false},
+    {"F10", WM_SYSKEYDOWN, VK_F10, 0, false},
+    {"KeyRelease", WM_KEYUP, 'A', 0, false},
+    {"OtherSysCommand", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
+};
+
+class SingleInput : public ExitTest, public ::testing::WithParamInterface<Input> {};
+
+TEST_P(SingleInput, EndsTheSaverOrNot)
+{
+    Start();
+    const Input& in = GetParam();
+    PostMessageA(window, in.message, in.wParam, in.lParam);
+    if (in.ends) {
+        EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+    } else {
+        EXPECT_TRUE(StillRunning(saver, KeepLimit));
+        EXPECT_TRUE(IsWindowVisible(window));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SingleInput, ::testing::ValuesIn(Inputs),
+                         [](const ::testing::TestParamInfo<Input>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Mouse movement -------------------------------------------------------------------
+
+// The system adds moves of its own: Wine sends the window one WM_MOUSEMOVE when it
+// appears under the cursor, and one when the password prompt has gone. The rule
+// counts messages, whatever their source, so a test can only say that the saver
+// took at least three of its moves and at most five: no fewer than four messages
+// and no more than five in all.
+constexpr int SystemMoves = 1;
+
+void PostMoves(HWND window, int count)
+{
+    for (int i = 0; i < count; ++i)
+        PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(100 + i, 100));
+}
+
+// Posts moves one at a time until `ended` says so; the number posted, or 0 when
+// `limit` moves did not do it.
+template <typename Ended>
+int MovesUntil(HWND window, int limit, Ended ended)
+{
+    for (int n = 1; n <= limit; ++n) {
+        PostMoves(window, 1);
+        if (ended())
+            return n;
+    }
+    return 0;
+}
+
+TEST_F(ExitTest, WithMouseSensTheFifthMoveEnds)
+{
+    Start();
+    int n = MovesUntil(window, 5, [&] { return !StillRunning(saver, 500); });
+    EXPECT_GE(n, 5 - SystemMoves);
+    EXPECT_LE(n, 5);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+TEST_F(ExitTest, WithoutMouseSensMovesNeverEnd)
+{
+    SetSetting("MouseSens", "0");
+    Start();
+    PostMoves(window, 50);
+    EXPECT_TRUE(StillRunning(saver, KeepLimit));
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+// ---- Closes with the password refused --------------------------------------------------
+
+class RefusedClose : public ExitTest, public ::testing::WithParamInterface<Input> {};
+
+TEST_P(RefusedClose, KeepsTheSaverRunningAndPaintingUntilAccepted)
+{
+    SetUsePassword(true);
+    SetPasswordAnswer(false);
+    Start();
+    const Input& in = GetParam();
+    PostMessageA(window, in.message, in.wParam, in.lParam);
+    ASSERT_TRUE(WaitForPasswordCalls(1, ExitLimit)) << "no password prompt";
+
+    EXPECT_TRUE(StillRunning(saver, KeepLimit));
+    EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << "the window went";
+    EXPECT_EQ(PasswordCalls(), 1u) << "asked twice for one close";
+    Picture before = CaptureScreen();
+    Sleep(300);
+    EXPECT_GT(DifferentPixels(before, CaptureScreen()), 0) << "no longer painting";
+
+    SetPasswordAnswer(true);
+    PostMessageA(window, in.message, in.wParam, in.lParam);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+    EXPECT_EQ(PasswordCalls(), 2u);
+}
+
+const Input Closes[] = {
+    {"KeyPress", WM_KEYDOWN, 'A', 0, true},
+    {"LeftClick", WM_LBUTTONDOWN, MK_LBUTTON, 0, true},
+    {"SysCommandClose", WM_SYSCOMMAND, SC_CLOSE, 0, true},
+    {"SysCommandCloseLowBits", WM_SYSCOMMAND, SC_CLOSE | 0xF, 0, true},
+    {"AltF4", WM_SYSKEYDOWN, VK_F4, AltDown, true},
+    {"PostedClose", WM_CLOSE, 0, 0, true},
+    {"PostedDestroy", WM_DESTROY, 0, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Closes, RefusedClose, ::testing::ValuesIn(Closes),
+                         [](const ::testing::TestParamInfo<Input>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ExitTest, SentCloseIsRefusedLikeAPostedOne)
+{
+    SetUsePassword(true);
+    SetPasswordAnswer(false);
+    Start();
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(PasswordCalls(), 2u);
+    EXPECT_TRUE(StillRunning(saver, KeepLimit));
+    EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
+{
+    SetUsePassword(true);
+    SetPasswordAnswer(false);
+    Start();
+    ASSERT_GT(MovesUntil(window, 5, [] { return WaitForPasswordCalls(1, 500); }), 0);
+    // Without a fresh count the very next move would ask again.
+    int n = MovesUntil(window, 5, [] { return WaitForPasswordCalls(2, 500); });
+    EXPECT_GE(n, 5 - SystemMoves);
+    EXPECT_LE(n, 5);
+    EXPECT_TRUE(StillRunning(saver));
+
+    SetPasswordAnswer(true);
+    PostMoves(window, 5);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Zentrix.scr started as the system starts it: the full-screen saver for each form of
+// the run switch, the settings and password-change modes, the preview inside a
+// window of this test, the error box of a preview without a window, and the test
+// for a second instance.
+#include <gtest/gtest.h>
+
+#include "saver_process.h"
+
+namespace {
+
+constexpr DWORD StartLimit = 5000;  // ms for a window to appear
+constexpr DWORD ExitLimit = 5000;   // ms for the process to end once it should
+
+class SaverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSettings();
+        SetUsePassword(false);
+    }
+    void TearDown() override
+    {
+        StopSaver(saver);
+        StopSaver(second);
+    }
+    SaverProcess saver, second;
+};
+
+// ---- Full screen ----------------------------------------------------------------
+
+class FullScreenSwitch : public SaverTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullScreenSwitch, CoversTheDesktopWithAGreyCloud)
+{
+    saver = StartSaver(GetParam());
+    ASSERT_NE(saver.process, nullptr);
+    HWND window = WaitForTopWindow(saver.id, "Zentrix", StartLimit);
+    ASSERT_NE(window, nullptr) << "no saver window";
+    EXPECT_EQ(TextOf(window), L"Zentrix Screen Saver");
+
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
+
+    Sleep(1000);
+    Picture first = CaptureScreen();
+    CloudCheck c = CheckCloud(first);
+    EXPECT_GE(c.lit, 300);
+    EXPECT_LE(c.lit, 1800);
+    EXPECT_EQ(c.notGrey, 0);
+    EXPECT_EQ(c.outsideBlocks, 0);
+
+    Sleep(1000);
+    EXPECT_GT(DifferentPixels(first, CaptureScreen()), 0) << "the cloud does not move";
+    EXPECT_TRUE(StillRunning(saver));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunSwitches, FullScreenSwitch,
+                         ::testing::Values("/s", "/S", "-s", "s", "xs"));
+
+TEST_F(SaverTest, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
+{
+    saver = StartSaver("/s");
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", StartLimit), nullptr);
+
+    for (const char* arguments : {"/s", "/p 1234"}) {
+        second = StartSaver(arguments);
+        EXPECT_EQ(WaitForExit(second, ExitLimit), 0u) << arguments;
+        StopSaver(second);
+    }
+    EXPECT_TRUE(StillRunning(saver, 500));
+    EXPECT_NE(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
+}
+
+// ---- Settings and password change ------------------------------------------------
+
+class SettingsSwitch : public SaverTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsSwitch, OpensTheSettingsDialog)
+{
+    saver = StartSaver(GetParam());
+    HWND dialog = WaitForTopWindow(saver.id, "#32770", StartLimit);
+    ASSERT_NE(dialog, nullptr) << "no dialog";
+    EXPECT_EQ(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
+    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v1.7");
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherSwitches, SettingsSwitch,
+                         ::testing::Values("", "/c", "/c:1234", "x", "//s", "/p:1234"));
+
+TEST_F(SaverTest, PasswordChangeShowsNoWindowOfItsOwn)
+{
+    saver = StartSaver("/a 1234");
+    DWORD start = GetTickCount();
+    bool sawWindow = false;
+    while (WaitForSingleObject(saver.process, 0) != WAIT_OBJECT_0 &&
+           GetTickCount() - start < ExitLimit) {
+        sawWindow = sawWindow || WaitForTopWindow(saver.id, "Zentrix", 0) != nullptr;
+        PumpFor(20);
+    }
+    EXPECT_EQ(WaitForExit(saver, 0), 0u);
+    EXPECT_FALSE(sawWindow);
+}
+
+// ---- Preview ------------------------------------------------------------------------
+
+// A stand-in for the display settings' preview area: a plain window of 152 x 112
+// on this test's thread.
+HWND MakePreviewParent()
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "PreviewParent";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "PreviewParent", "", WS_POPUP | WS_VISIBLE, 300, 200, 152,
+                                  112, nullptr, nullptr, wc.hInstance, nullptr);
+    PumpFor(100);
+    return parent;
+}
+
+HWND WaitForChild(HWND parent, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        HWND child = FindWindowExA(parent, nullptr, "Zentrix", nullptr);
+        if (child != nullptr || GetTickCount() - start >= ms)
+            return child;
+        PumpFor(20);
+    }
+}
+
+TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
+{
+    SetUsePassword(true);  // the preview never asks
+    HWND parent = MakePreviewParent();
+    ASSERT_NE(parent, nullptr);
+    saver = StartSaver("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent)));
+    HWND child = WaitForChild(parent, StartLimit);
+    ASSERT_NE(child, nullptr) << "no preview window";
+
+    RECT client;
+    GetClientRect(child, &client);
+    EXPECT_EQ(client.right, 152);
+    EXPECT_EQ(client.bottom, 112);
+    EXPECT_TRUE(GetWindowLongA(child, GWL_STYLE) & WS_CHILD);
+
+    // Under Wine a child window whose parent belongs to another process draws into
+    // nothing that reaches the screen, so the preview's pixels cannot be read back
+    // here; the one-pixel squares are checked where the drawing seam is tested.
+    PumpFor(1000);
+    const UINT inputs[] = {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL,
+                           WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
+                           WM_MOUSEMOVE, WM_MOUSEMOVE};
+    for (UINT message : inputs)
+        PostMessageA(child, message, message == WM_KEYDOWN ? 'A' : 0, 0);
+    EXPECT_TRUE(StillRunning(saver, 1000)) << "input ended the preview";
+
+    DestroyWindow(parent);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+class PreviewWithoutWindow : public SaverTest,
+                             public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
+{
+    std::string arguments = GetParam();
+    if (arguments == "dead") {
+        HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    nullptr, nullptr);
+        DestroyWindow(gone);
+        arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(gone));
+    }
+    saver = StartSaver(arguments);
+    HWND box = WaitForTopWindow(saver.id, "#32770", StartLimit);
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"Невозможно создать окно !");
+    EXPECT_EQ(TextOf(box), L"");
+    EXPECT_TRUE(StillRunning(saver, 300)) << "the box must wait for its answer";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindow,
+                         ::testing::Values("/p", "/P", "dead"));
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The frame-rate overlay on the real screen: with ShowFPS on, white text at (10, 10)
+// that reads as a plausible rate followed by the Russian suffix; with it off,
+// nothing there.
+#include <gtest/gtest.h>
+
+#include "saver_process.h"
+
+namespace {
+
+// The overlay's corner of the screen, wide enough for "100 кадр/с  ".
+const RECT Corner = {0, 0, 160, 32};
+
+// What the saver draws for a rate: the same text through the same font (a memory
+// device context's default), white on black, at (10, 10).
+Picture OverlayFor(int rate)
+{
+    std::wstring text = std::to_wstring(rate) + L" кадр/с  ";
+    Picture p;
+    p.width = Corner.right;
+    p.height = Corner.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = p.width;
+    info.bmiHeader.biHeight = -p.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetTextColor(memory, RGB(255, 255, 255));
+    SetBkColor(memory, RGB(0, 0, 0));
+    TextOutW(memory, 10, 10, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    const uint32_t* src = static_cast<const uint32_t*>(bits);
+    p.pixels.assign(src, src + p.width * p.height);
+    for (uint32_t& v : p.pixels)
+        v &= 0xFFFFFFu;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return p;
+}
+
+int WhitePixels(const Picture& p)
+{
+    int n = 0;
+    for (uint32_t v : p.pixels)
+        n += v == 0xFFFFFFu;
+    return n;
+}
+
+// Pixels where one picture is white and the other is not.
+int WhiteMismatch(const Picture& a, const Picture& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        n += (a.pixels[i] == 0xFFFFFFu) != (b.pixels[i] == 0xFFFFFFu);
+    return n;
+}
+
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSettings();
+        SetUsePassword(false);
+    }
+    void TearDown() override
+    {
+        StopSaver(saver);
+        ClearSettings();
+    }
+    SaverProcess saver;
+};
+
+TEST_F(OverlayTest, ShowsAPlausibleRateInTheCorner)
+{
+    SetSetting("ShowFPS", "1");
+    saver = StartSaver("/s");
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
+    Sleep(2000);
+    Picture shown = CaptureScreen(Corner);
+    ASSERT_GT(WhitePixels(shown), 50) << "no white text in the corner";
+
+    int best = -1, bestMismatch = INT32_MAX;
+    for (int rate = 0; rate <= 200; ++rate) {
+        int mismatch = WhiteMismatch(shown, OverlayFor(rate));
+        if (mismatch < bestMismatch) {
+            best = rate;
+            bestMismatch = mismatch;
+        }
+    }
+    // The timer asks for a frame every 10 ms; a frame takes far less.
+    EXPECT_GE(best, 20);
+    EXPECT_LE(best, 110);
+    EXPECT_LE(bestMismatch, 10) << "the text is not the overlay for " << best;
+    std::printf("overlay reads %d frames per second\n", best);
+}
+
+TEST_F(OverlayTest, DrawsNothingWhenOff)
+{
+    saver = StartSaver("/s");
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
+    Sleep(1500);
+    // The cloud starts in the middle of the screen and is far from the corner yet.
+    EXPECT_EQ(CheckCloud(CaptureScreen(Corner)).lit, 0);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// Helpers of the end-to-end tests; see saver_process.h. No state.
+#include "saver_process.h"
+
+#include <algorithm>
+
+std::string SaverPath()
+{
+    // Wine shows the host's root as drive Z.
+    std::string path = "Z:" ZX_SCR_PATH;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::wstring SaverPathW()
+{
+    std::string path = SaverPath();
+    return std::wstring(path.begin(), path.end());
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+SaverProcess StartSaver(const std::string& arguments)
+{
+    std::string path = SaverPath();
+    std::string line = "\"" + path + "\"";
+    if (!arguments.empty())
+        line += " " + arguments;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    SaverProcess saver;
+    if (CreateProcessA(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        CloseHandle(info.hThread);
+        saver.process = info.hProcess;
+        saver.id = info.dwProcessId;
+    }
+    return saver;
+}
+
+DWORD WaitForExit(const SaverProcess& saver, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(saver.process, 0) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(saver.process, &code);
+            return code;
+        }
+        if (GetTickCount() - start >= ms)
+            return STILL_ACTIVE;
+        PumpFor(10);
+    }
+}
+
+bool StillRunning(const SaverProcess& saver, DWORD ms)
+{
+    return WaitForExit(saver, ms) == STILL_ACTIVE;
+}
+
+void StopSaver(SaverProcess& saver)
+{
+    if (saver.process == nullptr)
+        return;
+    if (WaitForSingleObject(saver.process, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(saver.process, 1);
+        WaitForSingleObject(saver.process, 5000);
+    }
+    CloseHandle(saver.process);
+    saver = SaverProcess{};
+    // Let the desktop repaint what the saver covered.
+    PumpFor(200);
+}
+
+void PumpFor(DWORD ms)
+{
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < ms);
+}
+
+std::vector<HWND> TopWindowsOf(DWORD processId)
+{
+    WindowSearch search{processId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForTopWindow(DWORD processId, const char* className, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        for (HWND window : TopWindowsOf(processId))
+            if (ClassOf(window) == className)
+                return window;
+        if (GetTickCount() - start >= ms)
+            return nullptr;
+        PumpFor(20);
+    }
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[512] = {};
+    // WM_GETTEXT rather than GetWindowTextW: it reaches windows of other processes.
+    SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+Picture CaptureScreen(const RECT& r)
+{
+    Picture p;
+    p.width = r.right - r.left;
+    p.height = r.bottom - r.top;
+    p.pixels.assign(static_cast<size_t>(p.width) * p.height, 0);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = p.width;
+    info.bmiHeader.biHeight = -p.height;  // top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const uint32_t* src = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = src[i] & 0xFFFFFFu;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return p;
+}
+
+Picture CaptureScreen()
+{
+    RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return CaptureScreen(r);
+}
+
+CloudCheck CheckCloud(const Picture& p)
+{
+    // Outside the picture counts as lit, so that squares cut off at an edge pass.
+    auto lit = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= p.width || y >= p.height || p.At(x, y) != 0;
+    };
+    CloudCheck c;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint32_t v = p.At(x, y);
+            if (v == 0)
+                continue;
+            ++c.lit;
+            if ((v & 0xFF) != ((v >> 8) & 0xFF) || (v & 0xFF) != ((v >> 16) & 0xFF))
+                ++c.notGrey;
+            bool inBlock = false;
+            for (int oy = y - 2; oy <= y && !inBlock; ++oy)
+                for (int ox = x - 2; ox <= x && !inBlock; ++ox) {
+                    bool full = true;
+                    for (int k = 0; k < 9 && full; ++k)
+                        full = lit(ox + k % 3, oy + k / 3);
+                    inBlock = full;
+                }
+            if (!inBlock)
+                ++c.outsideBlocks;
+        }
+    return c;
+}
+
+int DifferentPixels(const Picture& a, const Picture& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+        n += a.pixels[i] != b.pixels[i];
+    return n;
+}
+
+void ClearSettings()
+{
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Zentrix");
+}
+
+void SetSetting(const char* name, const char* value)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Zentrix", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                   static_cast<DWORD>(strlen(value)));
+    RegCloseKey(key);
+}
+
+void SetUsePassword(bool on)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    if (on) {
+        DWORD one = 1;
+        RegSetValueExA(key, "ScreenSaveUsePassword", 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&one), sizeof one);
+    } else {
+        RegDeleteValueA(key, "ScreenSaveUsePassword");
+    }
+    RegCloseKey(key);
+}

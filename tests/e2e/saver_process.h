@@ -1,0 +1,72 @@
+// Helpers of the end-to-end tests: start Zentrix.scr as a real process inside the
+// Wine desktop, find its windows, read the screen back, set the registry values it
+// reads. Each test program runs one test at a time on its main thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- The saver process ----------------------------------------------------------
+
+struct SaverProcess {
+    HANDLE process = nullptr;
+    DWORD id = 0;
+};
+
+// Zentrix.scr as Wine sees it.
+std::string SaverPath();
+std::wstring SaverPathW();
+// Starts Zentrix.scr with the given arguments (the program name comes first).
+SaverProcess StartSaver(const std::string& arguments);
+// Waits up to ms for the process to end; its exit code, or STILL_ACTIVE.
+DWORD WaitForExit(const SaverProcess& saver, DWORD ms);
+// True while the process runs, after giving it ms to end.
+bool StillRunning(const SaverProcess& saver, DWORD ms = 0);
+// Ends the process if it still runs and closes its handle; for the end of a test.
+void StopSaver(SaverProcess& saver);
+
+// Waits like Sleep, but dispatches the calling thread's messages meanwhile (the
+// preview parent lives on the test's thread).
+void PumpFor(DWORD ms);
+
+// ---- Its windows ------------------------------------------------------------
+
+// The top-level windows of the process that are visible, whatever their class.
+std::vector<HWND> TopWindowsOf(DWORD processId);
+// Polls up to ms for a visible top-level window of the process with the class.
+HWND WaitForTopWindow(DWORD processId, const char* className, DWORD ms);
+std::string ClassOf(HWND window);
+std::wstring TextOf(HWND window);
+
+// ---- The screen ---------------------------------------------------------------
+
+// Pixels as 0x00RRGGBB, rows top down.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The screen's area r, read through the screen's device context.
+Picture CaptureScreen(const RECT& r);
+Picture CaptureScreen();
+
+struct CloudCheck {
+    int lit = 0;            // pixels that are not black
+    int notGrey = 0;        // lit pixels with r, g, b not all equal
+    int outsideBlocks = 0;  // lit pixels that lie in no fully lit 3 x 3 square
+};
+CloudCheck CheckCloud(const Picture& p);
+int DifferentPixels(const Picture& a, const Picture& b);
+
+// ---- The registry ---------------------------------------------------------------
+
+// HKLM\Software\Zentrix: removed, or one value set as the one-byte text the
+// settings dialog writes.
+void ClearSettings();
+void SetSetting(const char* name, const char* value);
+// HKCU\Control Panel\Desktop, "ScreenSaveUsePassword": a DWORD, or removed.
+void SetUsePassword(bool on);
