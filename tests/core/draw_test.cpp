@@ -122,7 +122,7 @@ TEST_F(Draw, TurnOfExactlyZeroKeepsEveryBit)
 
 TEST_F(Draw, WholeTurnInSingleIsNotQuiteIdentity)
 {
-    AngleX = static_cast<float>(2 * M_PI);
+    AngleX = static_cast<float>(2 * Pi);
     const Point3 r = RotatePoint(Point3{0, 1, 0});
     EXPECT_NE(r.z, 0.0f);
     EXPECT_NEAR(r.z, 0.0f, 1e-6);
@@ -132,7 +132,7 @@ TEST_F(Draw, WholeTurnInSingleIsNotQuiteIdentity)
 TEST_F(Draw, TurnsRightHandedXThenYThenZ)
 {
     struct Case { float ax, ay, az; Point3 p, r; };
-    const float q = static_cast<float>(M_PI / 2);
+    const float q = static_cast<float>(Pi / 2);
     const Case cases[] = {
         {q, 0, 0, {0, 1, 0}, {0, 0, 1}},
         {q, 0, 0, {0, 0, 1}, {0, -1, 0}},

@@ -184,8 +184,8 @@ TEST_F(Motion, TurnsAtTheSpinSpeedsInHalfTurnsPerSecond)
     // 1000 ms at the start speeds: 0.35 and 0.25 half-turns.
     for (int i = 0; i < 100; ++i)
         MoveStep(10.0f);
-    EXPECT_NEAR(AngleX, 0.35 * M_PI, 1e-5);
-    EXPECT_NEAR(AngleY, 0.25 * M_PI, 1e-5);
+    EXPECT_NEAR(AngleX, 0.35 * Pi, 1e-5);
+    EXPECT_NEAR(AngleY, 0.25 * Pi, 1e-5);
     EXPECT_EQ(AngleZ, 0.0f);
     EXPECT_NEAR(OffsetX, 0.93, 1e-5);
     EXPECT_NEAR(OffsetY, 1.11, 1e-5);

@@ -10,6 +10,8 @@
 #include "softfb.h"
 #include "state.h"
 
+constexpr double Pi = 3.14159265358979323846;
+
 inline void StartFresh(int32_t w = 800, int32_t h = 600)
 {
     ResetSharedState();
