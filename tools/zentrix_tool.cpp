@@ -17,7 +17,8 @@ const char* const HelpText =
     "                        figure picker with the random generator seeded by SEED\n"
     "  --help                this text\n"
     "\n"
-    "Bad arguments give one line on stderr and exit code 2.\n";
+    "Bad arguments give one line on stderr and exit code 2; a file that cannot be\n"
+    "written, exit code 1.\n";
 
 struct Command {
     const char* name;
