@@ -77,10 +77,16 @@ Point3 Rotate(const Turns& t, Point3 v)
     return v;
 }
 
-// Nearest integer, halves to even (the FPU's default rounding mode).
+// Nearest integer, halves to even. Adding and taking away 1.5 * 2^63 makes the
+// FPU round v to a whole number in its own mode (nearest, halves to even); the
+// whole number then passes exactly through double, whose truncating conversion
+// needs no switch of the x87 rounding mode (a slow control-word load per point).
+// Good for |v| below 2^31, far beyond any screen.
 int32_t RoundEven(long double v)
 {
-    return static_cast<int32_t>(rintl(v));
+    const long double shift = 0x1.8p63L;
+    const long double whole = (v + shift) - shift;
+    return static_cast<int32_t>(static_cast<double>(whole));
 }
 
 }  // namespace
@@ -95,9 +101,12 @@ Colour ShadePoint(Point3 p)
     using L = long double;
     const L dz = L(p.z) - 1.732L;
     const float d = static_cast<float>(sqrtl(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
+    // Truncated through double, which needs no switch of the x87 rounding mode.
+    // That cannot carry the level across a whole number: 62 x d, d a single, is
+    // either whole or at least 2^-40 away from it, except when d is below 2^-17,
+    // and d is never below 6.7e-9 (no single lies nearer to 1.732).
     const L level = 255.0L - L(d) * 62.0L;
-    // Truncation towards zero, and nothing below black.
-    const uint32_t g = level > 0.0L ? static_cast<uint32_t>(level) : 0u;
+    const uint32_t g = level > 0.0L ? static_cast<uint32_t>(static_cast<double>(level)) : 0u;
     return g + 256u * g + 65536u * g;
 }
 

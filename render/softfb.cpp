@@ -55,7 +55,17 @@ void PlatformFillRect(const Rect& r, Colour colour)
     if (left >= right || top >= bottom)
         return;
     const uint32_t pixel = SwapRedBlue(colour);
-    uint32_t* row = SoftPixels.data() + static_cast<size_t>(top) * static_cast<size_t>(SoftWidth);
+    uint32_t* row = SoftPixels.data() + static_cast<size_t>(top) * static_cast<size_t>(SoftWidth) + left;
+    const int32_t width = right - left;
+    if (width == 3 && bottom - top == 3) {
+        // A point's square, the fill of nearly every call: no loop.
+        for (int k = 0; k < 3; ++k, row += SoftWidth) {
+            row[0] = pixel;
+            row[1] = pixel;
+            row[2] = pixel;
+        }
+        return;
+    }
     for (int32_t y = top; y < bottom; ++y, row += SoftWidth)
-        std::fill(row + left, row + right, pixel);
+        std::fill(row, row + width, pixel);
 }
