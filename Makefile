@@ -5,6 +5,7 @@
 # build/win32 (Zentrix.scr, Windows tests).
 .PHONY: all native win32 test test-native test-win32 run setup clean
 
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WIN32 := build/win32
