@@ -19,10 +19,26 @@ const char* const HelpText =
     "                        the random generator seeded by SEED (0 to 4294967295);\n"
     "                        --unsort shuffles every figure as the UnSortPoints\n"
     "                        setting does, which draws from the same generator\n"
+    "  trace --seed S --step MS --frames N [--move3d 0|1] [--unsort]\n"
+    "                        run N frames, each MS ms after the last, from a fresh start\n"
+    "                        (800 x 600) and print one line per frame: frame, FrameStep,\n"
+    "                        MorphPercent, HoldLeft, MorphForward, AngleX, AngleY,\n"
+    "                        OffsetX, OffsetY, OffsetZ, SpinX, SpinY, DriftX, DriftY,\n"
+    "                        DriftZ and the figures in SourceCloud and TargetCloud (-1:\n"
+    "                        none yet); a first line names the columns\n"
+    "  render --seed S --size WxH --step MS --frames N [--preview] [--move3d 0|1]\n"
+    "         [--unsort] --out FILE.png\n"
+    "                        paint N frames as the saver does (erase, reset, render)\n"
+    "                        into a W x H buffer and write the last one as a PNG\n"
+    "  render ... --every K --out DIR\n"
+    "                        write every K-th frame as DIR/frame-NNNNN.png instead\n"
+    "  gallery --out FILE.png\n"
+    "                        all 17 figures at rest, turned a little, in a grid\n"
     "  --help                this text\n"
     "\n"
     "A missing or non-numeric argument, a figure outside 0 to 16, an unknown option\n"
-    "or command: one line on stderr, nothing on stdout, exit code 2.\n";
+    "or command: one line on stderr, nothing on stdout, exit code 2. A file that\n"
+    "cannot be written: a message naming it, exit code 1.\n";
 
 struct Command {
     const char* name;
