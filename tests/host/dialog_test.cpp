@@ -315,3 +315,87 @@ TEST_F(SettingsDialog, CommandsWithANotificationCodeDoNothing)
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(Stored().empty());
 }
+
+namespace {
+
+const char LinksKey[] = "Software\\ZentrixTest\\Links";
+const char* const Protocols[] = {"mailto", "https"};
+
+// The mail and web links open through the shell; here both protocols are handed to
+// the link recorder, which notes the command line it was started with.
+class SettingsDialogLinks : public SettingsDialog {
+protected:
+    std::vector<KeyState> savedHandlers;
+    KeyState savedLinks;
+    void SetUp() override
+    {
+        SettingsDialog::SetUp();
+        savedLinks = SaveKeyState(HKEY_CURRENT_USER, LinksKey);
+        DeleteKeyTree(HKEY_CURRENT_USER, LinksKey);
+        const std::wstring recorder = ProgramFolder() + L"zx_link_recorder.exe";
+        const std::string command = "\"" + std::string(recorder.begin(), recorder.end()) + "\" \"%1\"";
+        for (const char* protocol : Protocols) {
+            const std::string key = std::string(protocol) + "\\shell\\open\\command";
+            savedHandlers.push_back(SaveKeyState(HKEY_CLASSES_ROOT, key));
+            ASSERT_TRUE(WriteRawValue(HKEY_CLASSES_ROOT, key, "", REG_SZ,
+                                      command + std::string(1, '\0')));
+        }
+    }
+    void TearDown() override
+    {
+        for (const KeyState& k : savedHandlers)
+            RestoreKeyState(k);
+        RestoreKeyState(savedLinks);
+        SettingsDialog::TearDown();
+    }
+};
+
+// The recorder's last command line, waited for up to five seconds.
+std::wstring WaitForLink()
+{
+    for (int i = 0; i < 500; ++i) {
+        wchar_t line[1024] = {};
+        DWORD size = sizeof line - sizeof(wchar_t);
+        if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\ZentrixTest\\Links", L"Last",
+                         RRF_RT_REG_SZ, nullptr, line, &size) == ERROR_SUCCESS) {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\ZentrixTest\\Links", L"Last");
+            return line;
+        }
+        Sleep(10);
+    }
+    return L"";
+}
+
+}  // namespace
+
+TEST_F(SettingsDialogLinks, LinkButtonsOpenTheirTargetAndLeaveTheDialogAsItWas)
+{
+    struct Link {
+        int button;
+        std::wstring target;
+    };
+    const Link links[] = {
+        {260, L"mailto:" + FromUtf8(ZX_CONTACT_EMAIL)},
+        {261, FromUtf8(ZX_WEB_ADDRESS)},
+    };
+    LoadSettings();
+    const INT_PTR result = Run([&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        SendDlgItemMessageA(dialog, 256, BM_CLICK, 0, 0);
+        SendDlgItemMessageA(dialog, 259, BM_CLICK, 0, 0);
+        const std::vector<int> states = CheckStates(dialog);
+        ASSERT_EQ(states, (std::vector<int>{1, 0, 1, 0}));
+        for (const Link& l : links) {
+            SendDlgItemMessageA(dialog, l.button, BM_CLICK, 0, 0);
+            const std::wstring line = WaitForLink();
+            EXPECT_NE(line.find(L"\"" + l.target + L"\""), std::wstring::npos)
+                << "button " << l.button << " started: " << std::string(line.begin(), line.end());
+            EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "button " << l.button;
+            EXPECT_EQ(CheckStates(dialog), states) << "button " << l.button;
+        }
+        SendDlgItemMessageA(dialog, IDCANCEL, BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(Flags(), (std::vector<int>{0, 0, 1, 1}));
+}
