@@ -330,7 +330,7 @@ protected:
     void SetUp() override
     {
         SettingsDialog::SetUp();
-        savedLinks = SaveKeyState(HKEY_CURRENT_USER, LinksKey);
+        savedLinks = SaveKeyState(HKEY_CURRENT_USER, "Software\\ZentrixTest");
         DeleteKeyTree(HKEY_CURRENT_USER, LinksKey);
         const std::wstring recorder = ProgramFolder() + L"zx_link_recorder.exe";
         const std::string command = "\"" + std::string(recorder.begin(), recorder.end()) + "\" \"%1\"";

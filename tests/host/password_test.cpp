@@ -58,9 +58,10 @@ protected:
     {
         switchExisted = ReadRawValue(HKEY_CURRENT_USER, DesktopKey, SwitchName, &switchType,
                                      &switchBytes);
-        savedModuleKey = SaveKeyState(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY);
+        savedModuleKey = SaveKeyState(HKEY_CURRENT_USER, "Software\\ZentrixTest");
         backup = ProgramFolder() + L"PASSWORD.CPL.saved";
         beside = ProgramFolder() + L"PASSWORD.CPL";
+        DeleteFileW(beside.c_str());  // left by a run that was cut short
         ASSERT_TRUE(CopyFileW(SystemPasswordModule().c_str(), backup.c_str(), FALSE))
             << "the test module is not installed in the system directory";
         ClearPasswordRecord();
