@@ -62,7 +62,7 @@ protected:
         backup = ProgramFolder() + L"PASSWORD.CPL.saved";
         beside = ProgramFolder() + L"PASSWORD.CPL";
         DeleteFileW(beside.c_str());  // left by a run that was cut short
-        ASSERT_TRUE(CopyFileW(SystemPasswordModule().c_str(), backup.c_str(), FALSE))
+        ASSERT_TRUE(SaveFile(SystemPasswordModule(), backup))
             << "the test module is not installed in the system directory";
         ClearPasswordRecord();
         SetPasswordAnswer(true);
@@ -88,8 +88,7 @@ protected:
     {
         DestroyWindow(SaverWindow);
         DeleteFileW(beside.c_str());
-        CopyFileW(backup.c_str(), SystemPasswordModule().c_str(), FALSE);
-        DeleteFileW(backup.c_str());
+        EXPECT_TRUE(RestoreFile(SystemPasswordModule(), backup));
         if (switchExisted)
             WriteRawValue(HKEY_CURRENT_USER, DesktopKey, SwitchName, switchType, switchBytes);
         else
@@ -318,4 +317,114 @@ TEST(ChangePassword, CallsTheSystemChangeDialogWithTheHandleFromTheCommandLine)
     }
     RemoveDetour(&detour);
     ResetHostState();
+}
+
+// ---- ChangePassword without the library or without the function ----------------
+// The system's own MPR.DLL is always there in this process, so these cases run in a
+// child copy of this program that Wine tells to take MPR.DLL only as a file from
+// the system directory (a per-program library override): either the placeholder
+// file that is there (it cannot be loaded), or the stand-in module without exports.
+
+namespace {
+
+const char ChildVariable[] = "ZX_CHANGE_PASSWORD_CHILD";
+
+std::string ProgramName()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string full(path);
+    return full.substr(full.find_last_of('\\') + 1);
+}
+
+// Runs this program's ChangePasswordChild test in a child process; its exit code, or
+// -1 when it could not be started or did not end within 30 seconds.
+int RunChild(const char* setting)
+{
+    std::string line = "\"" + ProgramName() + "\" --gtest_filter=ChangePasswordChild.*";
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    SetEnvironmentVariableA(ChildVariable, setting);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessA(path, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                        nullptr, &startup, &process);
+    SetEnvironmentVariableA(ChildVariable, nullptr);
+    if (!started)
+        return -1;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
+class ChangePasswordMissing : public ::testing::Test {
+protected:
+    std::string overrides;
+    KeyState savedOverrides;
+    KeyState savedModuleKey;
+    std::wstring systemMpr, backup;
+
+    void SetUp() override
+    {
+        overrides = "Software\\Wine\\AppDefaults\\" + ProgramName() + "\\DllOverrides";
+        savedOverrides = SaveKeyState(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\" + ProgramName());
+        savedModuleKey = SaveKeyState(HKEY_CURRENT_USER, "Software\\ZentrixTest");
+        systemMpr = SystemFolder() + L"MPR.DLL";
+        backup = ProgramFolder() + L"MPR.DLL.saved";
+        ASSERT_TRUE(SaveFile(systemMpr, backup));
+        ASSERT_TRUE(WriteRawValue(HKEY_CURRENT_USER, overrides, "mpr", REG_SZ,
+                                  std::string("native\0", 7)));
+        ClearPasswordRecord();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(RestoreFile(systemMpr, backup));
+        RestoreKeyState(savedOverrides);
+        RestoreKeyState(savedModuleKey);
+    }
+};
+
+}  // namespace
+
+TEST(ChangePasswordChild, Run)
+{
+    char setting[32] = {};
+    if (GetEnvironmentVariableA(ChildVariable, setting, sizeof setting) == 0)
+        GTEST_SKIP() << "runs only as the child of ChangePasswordMissing";
+    // The setting is what the parent prepared; check that it holds here.
+    HMODULE mpr = LoadLibraryW((SystemFolder() + L"MPR.DLL").c_str());
+    if (std::string(setting) == "no library") {
+        ASSERT_EQ(mpr, nullptr);
+    } else {
+        ASSERT_NE(mpr, nullptr);
+        ASSERT_EQ(GetProcAddress(mpr, "PwdChangePasswordA"), nullptr);
+        FreeLibrary(mpr);
+    }
+    Arguments = {"Zentrix.scr", "/a", "1234"};
+    ChangePassword();
+    ResetHostState();
+}
+
+TEST_F(ChangePasswordMissing, NoLibraryDoesNothing)
+{
+    // The system directory holds only a placeholder, which cannot be loaded as a file.
+    EXPECT_EQ(RunChild("no library"), 0);
+}
+
+TEST_F(ChangePasswordMissing, NoFunctionDoesNothing)
+{
+    ASSERT_TRUE(CopyFileW((ProgramFolder() + L"zx_password_noexport.cpl").c_str(),
+                          systemMpr.c_str(), FALSE));
+    EXPECT_EQ(RunChild("no function"), 0);
+    const PasswordRecord record = ReadPasswordRecord();
+    EXPECT_EQ(record.loads, 2u) << "the stand-in MPR.DLL was not loaded by the child";
+    EXPECT_TRUE(SameFile(record.loadedFrom, systemMpr)) << record.loadedFrom;
 }

@@ -168,6 +168,23 @@ std::wstring SystemFolder()
     return WithSlash(path);
 }
 
+bool RestoreFile(const std::wstring& file, const std::wstring& backup)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (CopyFileW(backup.c_str(), file.c_str(), FALSE))
+            return DeleteFileW(backup.c_str()) != 0;
+        Sleep(100);
+    }
+    return false;
+}
+
+bool SaveFile(const std::wstring& file, const std::wstring& backup)
+{
+    if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES && !RestoreFile(file, backup))
+        return false;
+    return CopyFileW(file.c_str(), backup.c_str(), TRUE) != 0;
+}
+
 std::wstring SystemPasswordModule() { return SystemFolder() + L"PASSWORD.CPL"; }
 
 void SetPasswordAnswer(bool accept)

@@ -53,6 +53,13 @@ std::wstring ProgramFolder();
 // The system directory, with a trailing backslash.
 std::wstring SystemFolder();
 
+// Swapping a system file for a test: SaveFile copies `file` to `backup`, first putting
+// back a backup that a run cut short left behind; RestoreFile copies it back (trying
+// for up to five seconds, while a process that had the file open goes away) and
+// removes the backup only once the file is back. Both true on success.
+bool SaveFile(const std::wstring& file, const std::wstring& backup);
+bool RestoreFile(const std::wstring& file, const std::wstring& backup);
+
 // ---- The test password module -------------------------------------------------
 
 // Installed in the system directory as PASSWORD.CPL before the tests run; the copy
