@@ -337,32 +337,16 @@ std::string ProgramName()
     return full.substr(full.find_last_of('\\') + 1);
 }
 
-// Runs this program's ChangePasswordChild test in a child process; its exit code, or
-// -1 when it could not be started or did not end within 30 seconds.
+// Runs this program's ChangePasswordChild test in a child process with the given
+// setting; its exit code.
 int RunChild(const char* setting)
 {
-    std::string line = "\"" + ProgramName() + "\" --gtest_filter=ChangePasswordChild.*";
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
     SetEnvironmentVariableA(ChildVariable, setting);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(path, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                        nullptr, &startup, &process);
+    const int code = RunProcess(ProgramPath(),
+                                L"\"" + ProgramPath() + L"\" --gtest_filter=ChangePasswordChild.*",
+                                30000);
     SetEnvironmentVariableA(ChildVariable, nullptr);
-    if (!started)
-        return -1;
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(code);
+    return code;
 }
 
 class ChangePasswordMissing : public ::testing::Test {

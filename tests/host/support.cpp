@@ -161,6 +161,35 @@ std::wstring ProgramFolder()
     return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+int RunProcess(const std::wstring& path, const std::wstring& commandLine, DWORD timeoutMs)
+{
+    std::wstring line = commandLine;  // CreateProcessW may write into it
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return -1;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        TerminateProcess(process.hProcess, static_cast<UINT>(-1));
+        // Gone for good before the caller puts back files the child had open.
+        WaitForSingleObject(process.hProcess, 5000);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
 std::wstring SystemFolder()
 {
     wchar_t path[MAX_PATH] = {};

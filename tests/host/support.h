@@ -60,6 +60,15 @@ std::wstring SystemFolder();
 bool SaveFile(const std::wstring& file, const std::wstring& backup);
 bool RestoreFile(const std::wstring& file, const std::wstring& backup);
 
+// ---- Processes ----------------------------------------------------------------
+
+// Starts `path` with the whole command line `commandLine` (program name included) and
+// waits up to `timeoutMs`; its exit code, or -1 when it did not start or was ended
+// because time ran out. The child inherits the environment.
+int RunProcess(const std::wstring& path, const std::wstring& commandLine, DWORD timeoutMs);
+// The running program's full path.
+std::wstring ProgramPath();
+
 // ---- The test password module -------------------------------------------------
 
 // Installed in the system directory as PASSWORD.CPL before the tests run; the copy
