@@ -64,5 +64,10 @@ void RenderFrame();
 // CurrentCloud from SourceCloud, TargetCloud and MorphPercent.
 void BlendClouds();
 
-// Puts every variable of this module back to its start value.
+// Each puts its own part of this module back to its start values: the pose, the
+// view and DirtyRect; the speeds; the clouds and the timeline. ResetRender does all
+// three.
+void ResetDrawing();
+void ResetMotion();
+void ResetTimeline();
 void ResetRender();

@@ -1,15 +1,67 @@
-// Placeholder generators, to be written.
+// Figures 10 and 11: a dodecahedron made from the face centroids of an
+// icosahedron, and a truncated tetrahedron from a fixed table. No state; main
+// thread (the figure builder).
+#include "figure_math.h"
 #include "shapes.h"
 
 void MakeDodecahedron(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // The icosahedron of figure 6, computed the same way, kept out of the cloud.
+    const float five = 5.0f, two = 2.0f, half = 0.5f;
+    Point3 v[12];
+    for (int32_t k = 0; k <= 4; ++k) {
+        const float alpha = Single(static_cast<long double>(k) / five * two * Pi);
+        const long double beta = PiFifth + static_cast<long double>(alpha);
+        v[2 * k] = MakePoint3(Single(SinL(static_cast<long double>(alpha))),
+                              Single(CosL(static_cast<long double>(alpha))), half);
+        v[2 * k + 1] = MakePoint3(Single(SinL(beta)), Single(CosL(beta)), -half);
+    }
+    const long double root = sqrtl(5.0L);
+    v[10] = MakePoint3(0.0f, 0.0f, Single(root / two));
+    v[11] = MakePoint3(0.0f, 0.0f, Single(-root / two));
+
+    // Vertices: the band of ten faces, then the faces round the top and the
+    // bottom apex, alternating.
+    for (int32_t k = 0; k <= 9; ++k)
+        AddCentroid(cloud, v[k], v[WrapTen(k + 1)], v[WrapTen(k + 2)]);
+    for (int32_t k = 0; k <= 4; ++k) {
+        AddCentroid(cloud, v[10], v[2 * k], v[WrapTen(2 * k + 2)]);
+        AddCentroid(cloud, v[11], v[2 * k + 1], v[WrapTen(2 * k + 3)]);
+    }
+
+    // Edges: the zigzag round the band, the two pentagons interleaved, and the
+    // band vertices up or down to the pentagons.
+    for (int32_t k = 0; k <= 9; ++k)
+        FillSegment(cloud, k, WrapTen(k + 1), 6);
+    for (int32_t k = 0; k <= 4; ++k) {
+        FillSegment(cloud, 10 + 2 * k, 10 + WrapTen(2 * k + 2), 6);
+        FillSegment(cloud, 11 + 2 * k, 11 + WrapTen(2 * k + 2), 6);
+    }
+    for (int32_t k = 0; k <= 9; ++k)
+        FillSegment(cloud, k, k + 10, 6);
 }
 
 void MakeTruncatedTetrahedron(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // Slots 3i .. 3i+2 are the triangle cut off corner i of the tetrahedron.
+    const float a = 0.33f;
+    const Point3 Vertices[12] = {
+        {a, a, 1}, {1, a, a}, {a, 1, a},
+        {1, -a, -a}, {a, -1, -a}, {a, -a, -1},
+        {-a, -1, a}, {-1, -a, a}, {-a, -a, 1},
+        {-1, a, -a}, {-a, 1, -a}, {-a, a, -1},
+    };
+    for (const Point3& p : Vertices)
+        AddPoint(cloud, p);
+    for (int32_t i = 0; i <= 3; ++i) {
+        FillSegment(cloud, 3 * i, 3 * i + 1, 10);
+        FillSegment(cloud, 3 * i + 1, 3 * i + 2, 10);
+        FillSegment(cloud, 3 * i, 3 * i + 2, 10);
+    }
+    static const int32_t Joins[6][2] = {{0, 8}, {1, 3}, {2, 10}, {4, 6}, {7, 9}, {5, 11}};
+    for (const auto& e : Joins)
+        FillSegment(cloud, e[0], e[1], 10);
+    static const int32_t Repeats[8] = {0, 1, 3, 4, 6, 7, 9, 10};
+    for (int32_t slot : Repeats)
+        RepeatPoint(cloud, slot);
 }
-

@@ -1,21 +1,66 @@
-// Placeholder generators, to be written.
+// Figures 7 to 9: two unit spheres and an egg, built as stacked rings about the z
+// axis, bottom ring first. No state; main thread (the figure builder).
+#include "figure_math.h"
 #include "shapes.h"
+
+namespace {
+
+// Angle of point j of a ring of n points; the ring starts on +y and turns to +x.
+float RingAngle(int32_t j, float n)
+{
+    const float two = 2.0f;
+    return Single(static_cast<long double>(j) / n * Pi * two);
+}
+
+// A unit sphere of rings at latitudes ((i - 0.5) / steps) * pi for i = first..last.
+void AddSphereRings(PointCloud& cloud, int32_t first, int32_t last, float steps, float ringPoints)
+{
+    const float half = 0.5f, one = 1.0f;
+    for (int32_t i = first; i <= last; ++i) {
+        const float t = Single((static_cast<long double>(i) - half) / steps * Pi);
+        const float z = Single(SinL(static_cast<long double>(t)));
+        const long double rho = sqrtl(static_cast<long double>(one) - static_cast<long double>(z) * z);
+        for (int32_t j = 0; j < static_cast<int32_t>(ringPoints); ++j) {
+            const long double phi = static_cast<long double>(RingAngle(j, ringPoints));
+            AddPoint(cloud, MakePoint3(Single(rho * SinL(phi)), Single(rho * CosL(phi)), z));
+        }
+    }
+}
+
+}  // namespace
 
 void MakeMeridianSphere(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // The first and last rings collapse onto the poles.
+    AddSphereRings(cloud, -9, 10, 19.0f, 10.0f);
 }
 
 void MakeParallelSphere(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    AddSphereRings(cloud, -4, 5, 10.0f, 20.0f);
 }
 
 void MakeEgg(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // Two half ellipsoids about (0, 0, -0.5): vertical semi-axis 0.5 below, 1.5
+    // above, horizontal semi-axis 1 / 1.5 for both.
+    const float four = 4.0f, six = 6.0f, fourteen = 14.0f, two = 2.0f;
+    const float half = 0.5f, oneHalf = 1.5f;
+    for (int32_t i = -10; i <= 9; ++i) {
+        const long double step = static_cast<long double>(i) + four;
+        float t, z;
+        if (i <= -4) {
+            t = Single(step / six * Pi / two);
+            z = Single(SinL(static_cast<long double>(t)) / two - half);
+        } else {
+            t = Single(step / fourteen * Pi / two);
+            z = Single(SinL(static_cast<long double>(t)) * oneHalf - half);
+        }
+        const float c = Single(CosL(static_cast<long double>(t)));
+        for (int32_t j = 0; j <= 9; ++j) {
+            const long double phi = static_cast<long double>(RingAngle(j, 10.0f));
+            AddPoint(cloud, MakePoint3(Single(SinL(phi) * c / oneHalf),
+                                       Single(CosL(phi) * c / oneHalf), z));
+        }
+    }
 }
-

@@ -1,21 +1,71 @@
-// Placeholder generators, to be written.
+// Figures 0 to 2: closed wave loops around the axes, one point of every loop per
+// angle step. No state; main thread (the figure builder).
+#include "figure_math.h"
 #include "shapes.h"
+
+namespace {
+
+// The angle of pass i, rounded once: i / 200 * turns * pi * 2 in this order.
+float LoopAngle(int32_t i, float turns)
+{
+    const float divisor = 200.0f, two = 2.0f;
+    return Single(static_cast<long double>(i) / divisor * turns * Pi * two);
+}
+
+// The height rises and falls twice per turn.
+float LoopHeight(float a)
+{
+    const float two = 2.0f;
+    return Single(SinL(static_cast<long double>(a) * two));
+}
+
+// The two points of one pass on the ellipse x^2/(1 - h) + y^2/(1 + h) = 1, or with
+// the half-axes exchanged, a quarter turn apart.
+void AddEllipsePair(PointCloud& cloud, float a, float h, bool exchanged)
+{
+    const float one = 1.0f;
+    const long double lower = sqrtl(static_cast<long double>(one) - h);
+    const long double upper = sqrtl(static_cast<long double>(one) + h);
+    const long double rx = exchanged ? upper : lower;
+    const long double ry = exchanged ? lower : upper;
+    const long double start = static_cast<long double>(a);
+    AddPoint(cloud, MakePoint3(Single(rx * SinL(start)), Single(ry * CosL(start)), h));
+    const long double quarter = start + Pi / 2;
+    AddPoint(cloud, MakePoint3(Single(rx * SinL(quarter)), Single(ry * CosL(quarter)), h));
+}
+
+}  // namespace
 
 void MakeAxisLoops(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // 67 passes of three points: the last one overshoots slot 199 by one.
+    for (int32_t i = 0; i <= 66; ++i) {
+        const float a = LoopAngle(i, 3.0f);
+        const float h = LoopHeight(a);
+        const float s = Single(SinL(static_cast<long double>(a)));
+        const float c = Single(CosL(static_cast<long double>(a)));
+        AddPoint(cloud, MakePoint3(s, c, h));
+        AddPoint(cloud, MakePoint3(c, h, s));
+        AddPoint(cloud, MakePoint3(h, s, c));
+    }
 }
 
 void MakeTwinLoops(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // Pass 100 closes the loop and is dropped whole.
+    for (int32_t i = 0; i <= 100; ++i) {
+        const float a = LoopAngle(i, 2.0f);
+        AddEllipsePair(cloud, a, LoopHeight(a), false);
+    }
 }
 
 void MakeQuadLoops(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // Only the first turn (passes 0 to 49) fits; the second turn is dropped.
+    for (int32_t i = 0; i <= 100; ++i) {
+        const float a = LoopAngle(i, 4.0f);
+        const float h = LoopHeight(a);
+        AddEllipsePair(cloud, a, h, false);
+        AddEllipsePair(cloud, a, h, true);
+    }
 }
-

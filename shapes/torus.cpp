@@ -1,15 +1,47 @@
-// Placeholder generators, to be written.
+// Figures 14 and 15: a torus of main radius 1 and tube radius 0.33 about the z
+// axis, as tube circles and as a closed coil. No state; main thread (the figure
+// builder).
+#include "figure_math.h"
 #include "shapes.h"
+
+namespace {
+
+constexpr long double TubeRadius = 0.33L;
+
+// Point of the torus at main angle u (single) for a tube distance r and height w
+// already rounded; the main ring starts on +x and turns towards +y.
+Point3 TorusPoint(float u, float r, float w)
+{
+    const long double a = static_cast<long double>(u);
+    return MakePoint3(Single(CosL(a) * r), Single(SinL(a) * r), w);
+}
+
+}  // namespace
 
 void MakeTorus(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    const float one = 1.0f, two = 2.0f, ten = 10.0f, steps = 200.0f;
+    for (int32_t i = 0; i <= 19; ++i) {
+        const float u = Single(static_cast<long double>(i) / steps * ten * two * Pi);
+        for (int32_t j = 0; j <= 9; ++j) {
+            // The tube angle stays extended; only r and w are rounded.
+            const long double v = static_cast<long double>(j) / ten * two * Pi;
+            const float r = Single(CosL(v) * TubeRadius + one);
+            const float w = Single(SinL(v) * TubeRadius);
+            AddPoint(cloud, TorusPoint(u, r, w));
+        }
+    }
 }
 
 void MakeTorusCoil(PointCloud& cloud)
 {
-    for (int i = 0; i < CloudSize; ++i)
-        AddPoint(cloud, MakePoint3(0.0f, 0.0f, 0.0f));
+    // The tube angle turns 16 times while the main angle turns once.
+    const float one = 1.0f, two = 2.0f, sixteen = 16.0f, steps = 200.0f;
+    for (int32_t i = 0; i <= 199; ++i) {
+        const float t = Single(static_cast<long double>(i) / steps * two * Pi);
+        const long double s = static_cast<long double>(Single(static_cast<long double>(t) * sixteen));
+        const float h = Single(SinL(s) * TubeRadius);
+        const float r = Single(CosL(s) * TubeRadius + one);
+        AddPoint(cloud, TorusPoint(t, r, h));
+    }
 }
-

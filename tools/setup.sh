@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config python3
   libgtest-dev googletest libbenchmark-dev libpng-dev
   g++-mingw-w64-i686
   wine wine32:i386

@@ -22,3 +22,15 @@ std::string FormatDecimal(int32_t n)
         text += digits[--len];
     return text;
 }
+
+int32_t FpsRate(int32_t frames, uint32_t elapsed)
+{
+    if (elapsed == 0)
+        return 0;
+    // long double is the 80-bit format on both builds: each step rounds to 64 bits.
+    const long double quotient = static_cast<long double>(frames) / static_cast<long double>(elapsed);
+    const long double rate = quotient * 1000.0L;
+    if (rate >= 2147483648.0L)
+        return INT32_MAX;
+    return static_cast<int32_t>(rate);
+}

@@ -11,3 +11,10 @@ int32_t ParseDecimal(const char* text);
 
 // n must be 0 or more; no sign, no leading zero, "0" for 0.
 std::string FormatDecimal(int32_t n);
+
+// The frame-rate overlay's number: frames / elapsed rounded to a 64-bit
+// significand, times 1000 rounded again, truncated towards zero. elapsed is in
+// milliseconds and must not be 0 (the overlay then shows no number); frames is 0
+// or more. A rate beyond the 32-bit range, which a tick counter that has wrapped
+// since the start can produce, gives INT32_MAX.
+int32_t FpsRate(int32_t frames, uint32_t elapsed);

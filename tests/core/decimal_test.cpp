@@ -30,3 +30,21 @@ TEST(FormatDecimal, WritesDigitsWithoutSignOrLeadingZero)
     for (const Case& c : cases)
         EXPECT_EQ(FormatDecimal(c.n), c.text) << c.n;
 }
+
+TEST(FpsRate, TruncatesTheExtendedPrecisionAverage)
+{
+    struct Case { int32_t frames; uint32_t elapsed; int32_t rate; };
+    const Case cases[] = {
+        {250, 5000, 50},
+        {1, 16, 62},     // 62.5 truncated
+        {3, 40, 75},
+        // 0.008 rounds down in a 64-bit significand, the product falls just below 8;
+        // with 53-bit doubles it would come out as exactly 8.
+        {1, 125, 7},
+        {0, 1000, 0},
+        {1, 1, 1000},
+        {2147483647, 1, 2147483647},  // a counter that wrapped: clamped, not undefined
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FpsRate(c.frames, c.elapsed), c.rate) << c.frames << " / " << c.elapsed;
+}

@@ -1,0 +1,79 @@
+// Timing of the frame on the software buffer: RenderFrame at rest and while
+// morphing at two screen sizes, the whole paint, and BlendClouds alone.
+#include <benchmark/benchmark.h>
+
+#include "random.h"
+#include "render.h"
+#include "shapes.h"
+#include "softfb.h"
+#include "state.h"
+
+namespace {
+
+void Start(int32_t w, int32_t h)
+{
+    ResetSharedState();
+    ResetShapes();
+    ResetRender();
+    ResetSoftFrame();
+    RandomSeed(7);
+    MakeRandomShape(SourceCloud);
+    MakeRandomShape(TargetCloud);
+    BlendClouds();
+    SoftResize(w, h);
+    SetView(w, h);
+    SoftTick = 1000;
+    LastFrameTick = 1000.0f;
+}
+
+void RenderFrameResting(benchmark::State& state)
+{
+    Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    HoldLeft = 1e9f;  // 10 ms less rounds back to the same value: a pause without end
+    for (auto _ : state) {
+        SoftTick += 10;
+        RenderFrame();
+    }
+}
+
+void RenderFrameMorphing(benchmark::State& state)
+{
+    Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
+    for (auto _ : state) {
+        // Halfway through a forward morph, every frame.
+        MorphForward = true;
+        MorphPercent = 50.0f;
+        SoftTick += 10;
+        RenderFrame();
+    }
+}
+
+void PaintResting(benchmark::State& state)
+{
+    Start(800, 600);
+    HoldLeft = 1e9f;
+    for (auto _ : state) {
+        SoftTick += 10;
+        EraseDirtyRect();
+        ResetDirtyRect(800, 600);
+        RenderFrame();
+    }
+}
+
+void Blend(benchmark::State& state)
+{
+    Start(800, 600);
+    MorphPercent = 37.5f;
+    for (auto _ : state) {
+        BlendClouds();
+        benchmark::DoNotOptimize(CurrentCloud);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(RenderFrameResting)->Args({800, 600})->Args({1920, 1080});
+BENCHMARK(RenderFrameMorphing)->Args({800, 600})->Args({1920, 1080});
+BENCHMARK(PaintResting);
+BENCHMARK(Blend);
+BENCHMARK_MAIN();

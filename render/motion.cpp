@@ -1,0 +1,79 @@
+// Spin and drift: turns the pose at the spin speeds and drifts it inside a box,
+// bouncing off its edges with newly drawn spins. Owns the six speeds. Main thread
+// only, called by RenderFrame.
+#include <cmath>
+
+#include "random.h"
+#include "render.h"
+#include "state.h"
+
+float SpinX = 0.35f, SpinY = 0.25f, SpinZ = 0.0f;
+float DriftX = 0.00093f, DriftY = 0.00111f, DriftZ = 0.0018f;
+
+void ResetMotion()
+{
+    SpinX = 0.35f;
+    SpinY = 0.25f;
+    SpinZ = 0.0f;
+    DriftX = 0.00093f;
+    DriftY = 0.00111f;
+    DriftZ = 0.0018f;
+}
+
+namespace {
+
+using L = long double;
+
+constexpr L Pi = 3.141592653589793238462643383279502884L;
+
+// A new spin size, at least 0.25 and below 7/12 half-turns per second.
+L DrawSpin()
+{
+    return L(RandomReal()) / 3.0L + 0.25L;
+}
+
+}  // namespace
+
+void MoveStep(float frameStep)
+{
+    const L step = frameStep;
+
+    AngleX = static_cast<float>(Pi * step * SpinX / 1000.0L + AngleX);
+    AngleY = static_cast<float>(Pi * step * SpinY / 1000.0L + AngleY);
+    // SpinZ is 0 and nothing changes it, so AngleZ keeps its start value.
+
+    // The x and y edges follow the depth as the previous frame left it.
+    OffsetX = static_cast<float>(DriftX * step + OffsetX);
+    if (OffsetX > 3.5L - L(OffsetZ) / 2.5L || (!Move3D && OffsetX > 2.75L)) {
+        DriftX = -std::fabs(DriftX);
+        SpinY = static_cast<float>(-DrawSpin());
+    }
+    if (OffsetX < L(OffsetZ) / 2.5L - 3.5L || (!Move3D && OffsetX < -2.75L)) {
+        DriftX = std::fabs(DriftX);
+        SpinY = static_cast<float>(DrawSpin());
+    }
+
+    OffsetY = static_cast<float>(DriftY * step + OffsetY);
+    if (OffsetY > 3.0L - L(OffsetZ) / 3.0L || (!Move3D && OffsetY > 1.8L)) {
+        DriftY = -std::fabs(DriftY);
+        SpinX = static_cast<float>(-DrawSpin());
+    }
+    if (OffsetY < L(OffsetZ) / 3.0L - 3.0L || (!Move3D && OffsetY < -1.8L)) {
+        DriftY = std::fabs(DriftY);
+        SpinX = static_cast<float>(DrawSpin());
+    }
+
+    if (!Move3D)
+        return;
+    OffsetZ = static_cast<float>(DriftZ * step + OffsetZ);
+    if (OffsetZ > 4.0f) {
+        DriftZ = -std::fabs(DriftZ);
+        SpinX = static_cast<float>(-DrawSpin());
+        SpinY = static_cast<float>(-DrawSpin());
+    }
+    if (OffsetZ < -10.0f) {
+        DriftZ = std::fabs(DriftZ);
+        SpinX = static_cast<float>(DrawSpin());
+        SpinY = static_cast<float>(DrawSpin());
+    }
+}

@@ -1,0 +1,107 @@
+// The morph timeline: the three clouds, the blend between two of them, the pause
+// between morphs and the frame's time step; RenderFrame runs one whole frame.
+// Main thread only: in a paint, or in the create and size handlers.
+#include "render.h"
+#include "seam.h"
+#include "shapes.h"
+
+PointCloud SourceCloud = {};
+PointCloud TargetCloud = {};
+PointCloud CurrentCloud = {};
+float MorphPercent = 0.0f;
+bool MorphForward = false;
+float HoldLeft = 0.0f;
+int32_t HoldTime = 2000;
+float LastFrameTick = 0.0f;
+float FrameStep = 0.0f;
+
+void ResetTimeline()
+{
+    SourceCloud = {};
+    TargetCloud = {};
+    CurrentCloud = {};
+    MorphPercent = 0.0f;
+    MorphForward = false;
+    HoldLeft = 0.0f;
+    HoldTime = 2000;
+    LastFrameTick = 0.0f;
+    FrameStep = 0.0f;
+}
+
+void ResetRender()
+{
+    ResetDrawing();
+    ResetMotion();
+    ResetTimeline();
+}
+
+namespace {
+
+using L = long double;
+
+float TickAsSingle(uint32_t tick)
+{
+    // Through double, which holds every tick exactly, so there is one rounding.
+    return static_cast<float>(static_cast<double>(tick));
+}
+
+void TimeStep()
+{
+    FrameStep = static_cast<float>(L(PlatformTickCount()) - L(LastFrameTick));
+    if (FrameStep > 200.0f)
+        FrameStep = 200.0f;
+    // Written as "not at least" so that a wrapped counter's negative step lands here.
+    if (!(FrameStep >= 10.0f))
+        FrameStep = 10.0f;
+    LastFrameTick = TickAsSingle(PlatformTickCount());
+}
+
+void MorphStep()
+{
+    if (HoldLeft > 0.0f) {
+        // An overshoot below 0 is dropped, not carried into the morph.
+        HoldLeft = static_cast<float>(L(HoldLeft) - L(FrameStep));
+        return;
+    }
+    if (MorphForward) {
+        MorphPercent = static_cast<float>(L(FrameStep) / 10.0L + L(MorphPercent));
+        if (MorphPercent >= 100.0f) {
+            MorphPercent = 100.0f;
+            MorphForward = false;
+            HoldLeft = static_cast<float>(HoldTime);
+            MakeRandomShape(SourceCloud);
+        }
+    } else {
+        MorphPercent = static_cast<float>(L(MorphPercent) - L(FrameStep) / 10.0L);
+        if (MorphPercent <= 0.0f) {
+            MorphPercent = 0.0f;
+            MorphForward = true;
+            HoldLeft = static_cast<float>(HoldTime);
+            MakeRandomShape(TargetCloud);
+        }
+    }
+    BlendClouds();
+}
+
+}  // namespace
+
+void BlendClouds()
+{
+    const L percent = MorphPercent;
+    for (int i = 0; i < CloudSize; ++i) {
+        const Point3& s = SourceCloud[i];
+        const Point3& t = TargetCloud[i];
+        Point3& c = CurrentCloud[i];
+        c.x = static_cast<float>((L(t.x) - s.x) * percent / 100.0L + s.x);
+        c.y = static_cast<float>((L(t.y) - s.y) * percent / 100.0L + s.y);
+        c.z = static_cast<float>((L(t.z) - s.z) * percent / 100.0L + s.z);
+    }
+}
+
+void RenderFrame()
+{
+    TimeStep();
+    MorphStep();
+    MoveStep(FrameStep);
+    DrawCloud();
+}

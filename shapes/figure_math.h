@@ -1,0 +1,63 @@
+// Constants and the sine and cosine shared by the figure generators. No state.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Pi and pi/5, each the nearest 64-bit-mantissa value.
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr long double PiFifth = 0.628318530717958647692528676655900577L;
+
+// Rounds an extended value to single precision.
+inline float Single(long double v)
+{
+    return static_cast<float>(v);
+}
+
+namespace figure_detail {
+
+// pi/2 in three parts; the first two have 32 significant bits, so k times each is
+// exact for every quadrant count the figures need.
+constexpr long double HalfPi1 = 0x6487ed51p-30L;
+constexpr long double HalfPi2 = 0x85a308d3p-65L;
+constexpr long double HalfPi3 = 0x98cc51701b839a25p-132L;
+constexpr long double TwoOverPi = 0x517cc1b727220a95p-63L;
+
+// x minus the nearest multiple k of pi/2, to far beyond extended precision, and k.
+inline long double ReduceQuadrant(long double x, int64_t& k)
+{
+    k = static_cast<int64_t>(std::floor(x * TwoOverPi + 0.5L));
+    const long double kk = static_cast<long double>(k);
+    return ((x - kk * HalfPi1) - kk * HalfPi2) - kk * HalfPi3;
+}
+
+}  // namespace figure_detail
+
+// Sine and cosine in extended precision with the argument reduced here rather than
+// in the library. The x87 sine instruction that the Windows runtime uses reduces
+// with a 66-bit pi, which misses results such as cos(Pi / 2), about -2.5e-20, by
+// several percent; after this reduction both builds only ever see |x| <= pi/4,
+// where the two libraries agree.
+inline long double SinL(long double x)
+{
+    int64_t k;
+    const long double r = figure_detail::ReduceQuadrant(x, k);
+    switch (k & 3) {
+    case 0: return sinl(r);
+    case 1: return cosl(r);
+    case 2: return -sinl(r);
+    default: return -cosl(r);
+    }
+}
+
+inline long double CosL(long double x)
+{
+    int64_t k;
+    const long double r = figure_detail::ReduceQuadrant(x, k);
+    switch (k & 3) {
+    case 0: return cosl(r);
+    case 1: return -sinl(r);
+    case 2: return -cosl(r);
+    default: return sinl(r);
+    }
+}

@@ -1,0 +1,65 @@
+// A fresh start for the render tests: every module at its start values, a black
+// software buffer of the given size with the view set from it, the tick at 1000.
+#pragma once
+
+#include <cstring>
+
+#include "random.h"
+#include "render.h"
+#include "shapes.h"
+#include "softfb.h"
+#include "state.h"
+
+constexpr double Pi = 3.14159265358979323846;
+
+inline void StartFresh(int32_t w = 800, int32_t h = 600)
+{
+    ResetSharedState();
+    ResetShapes();
+    ResetRender();
+    ResetSoftFrame();
+    RandomSeed(1);
+    SoftResize(w, h);
+    SetView(w, h);
+    SoftTick = 1000;
+}
+
+// What the saver does when its window is made: the first figure, the blend, and
+// the size handler's tick.
+inline void CreateSaver()
+{
+    MakeRandomShape(SourceCloud);
+    BlendClouds();
+    LastFrameTick = static_cast<float>(SoftTick);
+}
+
+// One frame ms after the previous one, without the paint's erase.
+inline void FrameAfter(uint32_t ms)
+{
+    SoftTick += ms;
+    RenderFrame();
+}
+
+inline bool SameBits(const Point3& a, const Point3& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+inline bool SameBits(const PointCloud& a, const PointCloud& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+// Points no figure produces, to see which cloud a morph end refills.
+inline void Mark(PointCloud& cloud)
+{
+    cloud.fill(Point3{9.0f, 9.0f, 9.0f});
+}
+
+inline bool Marked(const PointCloud& cloud)
+{
+    for (const Point3& p : cloud)
+        if (p.x != 9.0f || p.y != 9.0f || p.z != 9.0f)
+            return false;
+    return true;
+}

@@ -1,0 +1,34 @@
+// The software back buffer as a PNG file, through libpng's simplified interface.
+#include "png_write.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <vector>
+
+#include "softfb.h"
+
+bool WriteBufferPng(const char* path, std::string& error)
+{
+    std::vector<png_byte> rgb(static_cast<size_t>(SoftWidth) * SoftHeight * 3);
+    png_byte* out = rgb.data();
+    for (int32_t y = 0; y < SoftHeight; ++y)
+        for (int32_t x = 0; x < SoftWidth; ++x) {
+            const Colour c = SoftPixel(x, y);  // 0x00bbggrr
+            *out++ = static_cast<png_byte>(c & 0xffu);
+            *out++ = static_cast<png_byte>((c >> 8) & 0xffu);
+            *out++ = static_cast<png_byte>((c >> 16) & 0xffu);
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(SoftWidth);
+    image.height = static_cast<png_uint_32>(SoftHeight);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
