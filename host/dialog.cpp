@@ -1,5 +1,8 @@
 // The settings dialog procedure: four check boxes over the settings flags, OK that
 // saves them, Cancel, and the two contact links. No state of its own. Main thread.
+// The dialog is to be run with DialogBoxParamW: its captions are Russian, and the
+// ANSI call would pass them through the system's ANSI code page, which turns them
+// into question marks wherever that is not 1251. The procedure itself handles no text.
 #include "host.h"
 
 #include <shellapi.h>
