@@ -40,11 +40,15 @@ if [ -z "${ZX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$display_no"
 fi
 
-stamp="$WINEPREFIX/.zentrix-desktop-$desktop"
+# Bump the version when the set-up below changes, so that existing prefixes get it.
+stamp="$WINEPREFIX/.zentrix-setup-2-desktop-$desktop"
 if [ ! -f "$stamp" ]; then
   wineboot -i >"$wine_dir/wineboot.log" 2>&1 || true
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+  # A program that crashes ends with an exit code instead of waiting behind the
+  # crash dialog until a test's time limit.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wineserver -w
   touch "$stamp"
 fi

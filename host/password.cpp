@@ -1,0 +1,89 @@
+// The screen-saver password hooks: the system's password prompt before the saver may
+// close, and the system's password-change dialog. Both libraries are loaded for the
+// duration of one call and only from the system directory, never from the saver's own
+// folder or the search path. No state of its own. Main thread.
+#include <cstdint>
+#include <string>
+
+#include "decimal.h"
+#include "host.h"
+
+namespace {
+
+typedef BOOL(WINAPI* VerifyScreenSavePwdProc)(HWND owner);
+typedef DWORD(WINAPI* PwdChangePasswordProc)(LPCSTR provider, HWND owner, DWORD reserved1,
+                                             DWORD reserved2);
+
+// A bare library name would be looked for beside Zentrix.scr first, where anyone who
+// can write a file could plant one; only the copy in the system directory is used.
+HMODULE LoadSystemLibrary(const char* name)
+{
+    char directory[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    std::string path(directory, length);
+    if (path.back() != '\\')
+        path += '\\';
+    path += name;
+    HMODULE library = LoadLibraryA(path.c_str());
+    // Handles up to 32 are error codes of the old loader.
+    if (reinterpret_cast<uintptr_t>(library) <= 32)
+        return nullptr;
+    return library;
+}
+
+}  // namespace
+
+bool CheckPassword()
+{
+    if (PreviewMode)
+        return true;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return true;
+    DWORD usePassword = 0;
+    DWORD length = sizeof usePassword;
+    if (RegQueryValueExA(key, "ScreenSaveUsePassword", nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&usePassword), &length) != ERROR_SUCCESS ||
+        usePassword == 0) {
+        RegCloseKey(key);
+        return true;
+    }
+    HMODULE library = LoadSystemLibrary("PASSWORD.CPL");
+    if (library == nullptr) {
+        RegCloseKey(key);
+        return true;
+    }
+    const VerifyScreenSavePwdProc verify = reinterpret_cast<VerifyScreenSavePwdProc>(
+        reinterpret_cast<void*>(GetProcAddress(library, "VerifyScreenSavePwd")));
+
+    // The prompt is the system's; while it is up the saver shows its cursor and
+    // draws no frames.
+    ShowCursor(TRUE);
+    PaintEnabled = false;
+    const bool answer = verify == nullptr || verify(SaverWindow) != 0;
+    ShowCursor(FALSE);
+    PaintEnabled = true;
+    // A refused close starts the movement allowance afresh.
+    MouseMoveCount = 0;
+
+    FreeLibrary(library);
+    RegCloseKey(key);
+    return answer;
+}
+
+void ChangePassword()
+{
+    HMODULE library = LoadSystemLibrary("MPR.DLL");
+    if (library == nullptr)
+        return;
+    const PwdChangePasswordProc change = reinterpret_cast<PwdChangePasswordProc>(
+        reinterpret_cast<void*>(GetProcAddress(library, "PwdChangePasswordA")));
+    if (change != nullptr) {
+        HWND owner = reinterpret_cast<HWND>(static_cast<intptr_t>(ParseDecimal(Argument(2))));
+        change("SCRSAVE", owner, 0, 0);
+    }
+    FreeLibrary(library);
+}
