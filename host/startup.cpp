@@ -143,7 +143,9 @@ int RunZentrix()
         ChangePassword();
         break;
     case SaverMode::Settings:
-        DialogBoxParamA(GetModuleHandleA(nullptr), "About", nullptr, SettingsDialogProc, 0);
+        // The wide call: the ANSI one would pass the Russian captions through the
+        // system's code page.
+        DialogBoxParamW(GetModuleHandleW(nullptr), L"About", nullptr, SettingsDialogProc, 0);
         break;
     case SaverMode::FullScreen:
     case SaverMode::Preview:
