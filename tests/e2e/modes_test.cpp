@@ -88,6 +88,7 @@ TEST_P(SettingsSwitch, OpensTheSettingsDialog)
     ASSERT_NE(dialog, nullptr) << "no dialog";
     EXPECT_EQ(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
     EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v1.7");
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, IDCANCEL)), L"Отмена") << "captions lost on the way";
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
 }

@@ -13,7 +13,7 @@
 #include "shapes.h"
 #include "softfb.h"
 
-// host/gdi_seam.cpp and render/softfb.cpp, renamed (see CMakeLists.txt).
+// host/gdi_seam.cpp and render/softfb.cpp, renamed (seams_renamed.cpp).
 uint32_t GdiTickCount();
 void GdiFillRect(const Rect& r, Colour colour);
 uint32_t SoftTickCount();

@@ -1,0 +1,230 @@
+// The saver window in this test's own process: the command-line rules of start-up,
+// the back buffer and view values that a size change makes, and a close sequence
+// that runs more than once. No password is set here, so every close is let through.
+#include <gtest/gtest.h>
+
+#include "host.h"
+#include "render.h"
+#include "saver.h"
+#include "startup.h"
+
+namespace {
+
+// ---- Command line and mode --------------------------------------------------------
+
+TEST(StartupRules, ClockSeedIsMillisecondsSinceMidnight)
+{
+    SYSTEMTIME t = {};
+    EXPECT_EQ(ClockSeed(t), 0u);
+    t.wHour = 23, t.wMinute = 59, t.wSecond = 59, t.wMilliseconds = 999;
+    EXPECT_EQ(ClockSeed(t), 86399999u);
+    t.wHour = 1, t.wMinute = 2, t.wSecond = 3, t.wMilliseconds = 4;
+    EXPECT_EQ(ClockSeed(t), 3723004u);
+}
+
+TEST(StartupRules, FirstArgumentSelectsTheMode)
+{
+    const struct {
+        const char* argument;
+        SaverMode mode;
+    } cases[] = {
+        {"/s", SaverMode::FullScreen},     {"-s", SaverMode::FullScreen},
+        {"/S", SaverMode::FullScreen},     {"s", SaverMode::FullScreen},
+        {"S", SaverMode::FullScreen},      {"ss", SaverMode::FullScreen},
+        {"xs", SaverMode::FullScreen},     {"/p", SaverMode::Preview},
+        {"/P", SaverMode::Preview},        {"/a", SaverMode::ChangePassword},
+        {"/A", SaverMode::ChangePassword}, {"a", SaverMode::ChangePassword},
+        {"", SaverMode::Settings},         {"/", SaverMode::Settings},
+        {"/c", SaverMode::Settings},       {"/c:1234", SaverMode::Settings},
+        {"c", SaverMode::Settings},        {"C", SaverMode::Settings},
+        {"x", SaverMode::Settings},        {"//s", SaverMode::Settings},
+        {"/p:1234", SaverMode::Settings},  {"/s ", SaverMode::Settings},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModeOf(NormaliseCommandArg(c.argument)), c.mode) << '"' << c.argument << '"';
+}
+
+TEST(StartupRules, CommandLineSplitsAtBlanksAndControlsAndKeepsQuotedStretches)
+{
+    const struct {
+        const char* line;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"Zentrix.scr /s", {"Zentrix.scr", "/s"}},
+        {"\"C:\\Program Files\\Zentrix.scr\" /p 1234",
+         {"C:\\Program Files\\Zentrix.scr", "/p", "1234"}},
+        {"  Zentrix.scr\t/c:5\r\n", {"Zentrix.scr", "/c:5"}},
+        {"z \"/s\"", {"z", "/s"}},
+        {"z a\"b c\"d", {"z", "ab cd"}},
+        {"z \"\" /s", {"z", "", "/s"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
+}
+
+// ---- The window ------------------------------------------------------------------------
+
+class SaverWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterSaverClass(); }
+    void SetUp() override
+    {
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "ScreenSaveUsePassword");
+        ResetHostState();
+        ResetSharedState();
+        ResetSaverWindow();
+        ResetPainter();
+        ResetRender();
+        SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(SaverWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(SaverWindow);
+        DrainQuit();
+    }
+    // The number of quit messages waiting for this thread, which it takes away.
+    static int DrainQuit()
+    {
+        int quits = 0;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            quits += msg.message == WM_QUIT;
+        return quits;
+    }
+};
+
+TEST_F(SaverWindowTest, CreationStartsPaintingAndASizeMakesTheBackBufferAndView)
+{
+    EXPECT_TRUE(PaintEnabled);
+    // Created 0 x 0, as the full-screen window is before it is shown maximised.
+    EXPECT_EQ(CenterX, 0);
+    EXPECT_EQ(ScaleX, 0.0f);
+
+    const struct {
+        int w, h;
+        int32_t centerX, centerY;
+        float scaleX, scaleY;
+    } sizes[] = {
+        {800, 600, 400, 300, 100.0f, 100.0f},
+        {1024, 768, 512, 384, 128.0f, 128.0f},
+        {1280, 1024, 640, 512, 160.0f, 170.0f},
+        {152, 112, 76, 56, 19.0f, 18.0f},
+        {0, 0, 0, 0, 0.0f, 0.0f},
+    };
+    for (const auto& s : sizes) {
+        SetWindowPos(SaverWindow, nullptr, 0, 0, s.w, s.h, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(ClientRect.right, s.w);
+        EXPECT_EQ(ClientRect.bottom, s.h);
+        EXPECT_EQ(CenterX, s.centerX);
+        EXPECT_EQ(CenterY, s.centerY);
+        EXPECT_EQ(ScaleX, s.scaleX);
+        EXPECT_EQ(ScaleY, s.scaleY);
+        EXPECT_NE(WindowDC, nullptr);
+        EXPECT_NE(BackDC, nullptr);
+        EXPECT_NE(BackBitmap, nullptr);
+        EXPECT_EQ(GetCurrentObject(BackDC, OBJ_BITMAP), BackBitmap);
+        EXPECT_EQ(GetTextColor(BackDC), RGB(255, 255, 255));
+        EXPECT_EQ(GetBkColor(BackDC), RGB(0, 0, 0));
+    }
+}
+
+TEST_F(SaverWindowTest, FocusGatesPainting)
+{
+    SendMessageA(SaverWindow, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(PaintEnabled);
+    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    EXPECT_EQ(FrameCount, 0);
+    SendMessageA(SaverWindow, WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(PaintEnabled);
+    SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    EXPECT_EQ(FrameCount, 1);
+}
+
+TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
+{
+    SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    CloseSaver();
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_TRUE(ExitRequested);
+    EXPECT_FALSE(PaintEnabled);
+    EXPECT_EQ(BackDC, nullptr);
+    EXPECT_EQ(BackBitmap, nullptr);
+    EXPECT_EQ(WindowDC, nullptr);
+
+    // What the frame timer posts once it sees ExitRequested, and a close request
+    // that comes in before the quit message is fetched.
+    SendMessageA(SaverWindow, WM_DESTROY, 0, 0);
+    SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    EXPECT_EQ(FrameCount, 0) << "painted with freed objects";
+    EXPECT_EQ(DrainQuit(), 1);
+    EXPECT_TRUE(IsWindow(SaverWindow));
+}
+
+TEST_F(SaverWindowTest, EveryFormOfTheSystemCloseRunsTheCloseOnceAndKeepsTheWindow)
+{
+    for (WPARAM command : {WPARAM(SC_CLOSE), WPARAM(SC_CLOSE | 1), WPARAM(SC_CLOSE | 0xF)}) {
+        ResetSaverWindow();
+        ExitRequested = false;
+        SendMessageA(SaverWindow, WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(SaverCloseState, CloseState::Closed) << std::hex << command;
+        EXPECT_EQ(DrainQuit(), 1) << std::hex << command;
+        EXPECT_TRUE(IsWindow(SaverWindow)) << "the default handling destroyed it";
+    }
+}
+
+TEST_F(SaverWindowTest, InputOfTheFullScreenMode)
+{
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool closes;
+    } inputs[] = {
+        {WM_KEYDOWN, 'A', true},         {WM_LBUTTONDOWN, 0, true},   {WM_RBUTTONDOWN, 0, true},
+        {WM_MOUSEWHEEL, 120 << 16, true}, {WM_MBUTTONDOWN, 0, false}, {WM_KEYUP, 'A', false},
+        {WM_SYSKEYDOWN, VK_MENU, false}, {WM_CHAR, 'a', false},
+    };
+    for (const auto& in : inputs) {
+        ResetSaverWindow();
+        SendMessageA(SaverWindow, in.message, in.wParam, 0);
+        EXPECT_EQ(SaverCloseState == CloseState::Closed, in.closes) << std::hex << in.message;
+        DrainQuit();
+    }
+}
+
+TEST_F(SaverWindowTest, PreviewIgnoresInputButNotTheSystemClose)
+{
+    PreviewMode = true;
+    MouseSens = 1;
+    for (UINT message : {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL})
+        SendMessageA(SaverWindow, message, 0, 0);
+    for (int i = 0; i < 10; ++i)
+        SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    EXPECT_EQ(MouseMoveCount, 0);
+    SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+}
+
+TEST_F(SaverWindowTest, MouseMovesCountOnlyWithMouseSens)
+{
+    MouseSens = 0;
+    for (int i = 0; i < 50; ++i)
+        SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    EXPECT_EQ(MouseMoveCount, 0);
+
+    MouseSens = 1;
+    for (int i = 0; i < 4; ++i)
+        SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(MouseMoveCount, 5);
+}
+
+}  // namespace
