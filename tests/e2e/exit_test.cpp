@@ -3,7 +3,6 @@
 // the test password module refuses and then accepts.
 #include <gtest/gtest.h>
 
-#include "password_module.h"
 #include "saver_process.h"
 
 namespace {
@@ -24,7 +23,7 @@ protected:
     {
         StopSaver(saver);
         SetUsePassword(false);
-        RegDeleteKeyA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY);
+        ClearPasswordModule();
     }
     // Starts the saver and waits until it has painted for a moment.
     void Start()
@@ -33,35 +32,6 @@ protected:
         window = WaitForTopWindow(saver.id, "Zentrix", StartLimit);
         ASSERT_NE(window, nullptr) << "no saver window";
         Sleep(500);
-    }
-    static void SetPasswordAnswer(bool accept)
-    {
-        HKEY key;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-            return;
-        DWORD answer = accept ? 1 : 0;
-        RegSetValueExA(key, ZX_PASSWORD_ANSWER, 0, REG_DWORD,
-                       reinterpret_cast<const BYTE*>(&answer), sizeof answer);
-        RegCloseKey(key);
-    }
-    static DWORD PasswordCalls()
-    {
-        DWORD value = 0, size = sizeof value;
-        RegGetValueA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, ZX_PASSWORD_CALLS,
-                     RRF_RT_REG_DWORD, nullptr, &value, &size);
-        return value;
-    }
-    // Waits until the module has been asked `calls` times in all, up to ms.
-    static bool WaitForPasswordCalls(DWORD calls, DWORD ms)
-    {
-        DWORD start = GetTickCount();
-        while (PasswordCalls() < calls) {
-            if (GetTickCount() - start >= ms)
-                return false;
-            Sleep(20);
-        }
-        return true;
     }
     SaverProcess saver;
     HWND window = nullptr;
@@ -179,6 +149,7 @@ TEST_P(RefusedClose, KeepsTheSaverRunningAndPaintingUntilAccepted)
     EXPECT_TRUE(StillRunning(saver, KeepLimit));
     EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << "the window went";
     EXPECT_EQ(PasswordCalls(), 1u) << "asked twice for one close";
+    EXPECT_EQ(PasswordOwner(), window) << "the prompt belongs to the saver window";
     Picture before = CaptureScreen();
     Sleep(300);
     EXPECT_GT(DifferentPixels(before, CaptureScreen()), 0) << "no longer painting";

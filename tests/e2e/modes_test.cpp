@@ -22,6 +22,8 @@ protected:
     {
         StopSaver(saver);
         StopSaver(second);
+        SetUsePassword(false);
+        ClearPasswordModule();
     }
     SaverProcess saver, second;
 };
@@ -142,6 +144,8 @@ HWND WaitForChild(HWND parent, DWORD ms)
 TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
 {
     SetUsePassword(true);  // the preview never asks
+    ClearPasswordModule();
+    SetPasswordAnswer(false);
     HWND parent = MakePreviewParent();
     ASSERT_NE(parent, nullptr);
     saver = StartSaver("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent)));
@@ -167,6 +171,7 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
 
     DestroyWindow(parent);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+    EXPECT_EQ(PasswordCalls(), 0u) << "the preview asked for the password";
 }
 
 class PreviewWithoutWindow : public SaverTest,

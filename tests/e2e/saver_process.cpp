@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "password_module.h"
+
 std::string SaverPath()
 {
     // Wine shows the host's root as drive Z.
@@ -240,4 +242,50 @@ void SetUsePassword(bool on)
         RegDeleteValueA(key, "ScreenSaveUsePassword");
     }
     RegCloseKey(key);
+}
+
+void SetPasswordAnswer(bool accept)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    DWORD answer = accept ? 1 : 0;
+    RegSetValueExA(key, ZX_PASSWORD_ANSWER, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&answer),
+                   sizeof answer);
+    RegCloseKey(key);
+}
+
+static DWORD PasswordRecord(const char* name)
+{
+    DWORD value = 0, size = sizeof value;
+    RegGetValueA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, name, RRF_RT_REG_DWORD, nullptr,
+                 &value, &size);
+    return value;
+}
+
+DWORD PasswordCalls()
+{
+    return PasswordRecord(ZX_PASSWORD_CALLS);
+}
+
+HWND PasswordOwner()
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(PasswordRecord(ZX_PASSWORD_OWNER)));
+}
+
+void ClearPasswordModule()
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY);
+}
+
+bool WaitForPasswordCalls(DWORD calls, DWORD ms)
+{
+    DWORD start = GetTickCount();
+    while (PasswordCalls() < calls) {
+        if (GetTickCount() - start >= ms)
+            return false;
+        Sleep(20);
+    }
+    return true;
 }

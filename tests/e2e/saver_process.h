@@ -70,3 +70,12 @@ void ClearSettings();
 void SetSetting(const char* name, const char* value);
 // HKCU\Control Panel\Desktop, "ScreenSaveUsePassword": a DWORD, or removed.
 void SetUsePassword(bool on);
+
+// The test password module (installed as the system's PASSWORD.CPL): its next
+// answer, its records of calls and of the owner window, and forgetting both.
+void SetPasswordAnswer(bool accept);
+DWORD PasswordCalls();
+HWND PasswordOwner();
+void ClearPasswordModule();
+// Waits until the module has been asked `calls` times in all, up to ms.
+bool WaitForPasswordCalls(DWORD calls, DWORD ms);
