@@ -50,7 +50,7 @@ void OnSize(HWND window)
     SetBkColor(BackDC, RGB(0, 0, 0));
     ExtTextOutA(BackDC, 0, 0, ETO_OPAQUE, &ClientRect, nullptr, 0, nullptr);
     SetView(ClientRect.right, ClientRect.bottom);
-    LastFrameTick = static_cast<float>(GetTickCount());
+    LastFrameTick = TickAsSingle(GetTickCount());
 }
 
 static void FinishClose()
@@ -93,11 +93,15 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
         CloseSaver();
         break;
+    // Once the close has gone through, the drawing objects are gone for good: a
+    // late size or focus message must neither remake them nor let a paint in.
     case WM_SIZE:
-        OnSize(window);
+        if (SaverCloseState != CloseState::Closed)
+            OnSize(window);
         break;
     case WM_SETFOCUS:
-        PaintEnabled = true;
+        if (SaverCloseState != CloseState::Closed)
+            PaintEnabled = true;
         break;
     case WM_KILLFOCUS:
         PaintEnabled = false;

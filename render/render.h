@@ -59,6 +59,9 @@ extern int32_t HoldTime;
 extern float LastFrameTick;  // a tick count held in single precision
 extern float FrameStep;      // this frame's milliseconds, 10 to 200
 
+// A tick count as LastFrameTick holds it: rounded once to single precision.
+float TickAsSingle(uint32_t tick);
+
 // One frame: time step, morph step, motion step, drawing pass.
 void RenderFrame();
 // CurrentCloud from SourceCloud, TargetCloud and MorphPercent.

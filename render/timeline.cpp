@@ -35,15 +35,15 @@ void ResetRender()
     ResetTimeline();
 }
 
-namespace {
-
-using L = long double;
-
 float TickAsSingle(uint32_t tick)
 {
     // Through double, which holds every tick exactly, so there is one rounding.
     return static_cast<float>(static_cast<double>(tick));
 }
+
+namespace {
+
+using L = long double;
 
 void TimeStep()
 {

@@ -124,7 +124,7 @@ void FreshStart(const RunOptions& o)
     BlendClouds();
     SoftResize(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
     SetView(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
-    LastFrameTick = static_cast<float>(static_cast<double>(SoftTick));
+    LastFrameTick = TickAsSingle(SoftTick);
 }
 
 int WritePng(const char* path)

@@ -161,6 +161,16 @@ TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
     SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
     SendMessageA(SaverWindow, WM_PAINT, 0, 0);
     EXPECT_EQ(FrameCount, 0) << "painted with freed objects";
+
+    // Late size and focus messages must not bring the back buffer or painting back:
+    // nothing would free them again.
+    SetWindowPos(SaverWindow, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageA(SaverWindow, WM_SETFOCUS, 0, 0);
+    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    EXPECT_EQ(BackDC, nullptr);
+    EXPECT_EQ(WindowDC, nullptr);
+    EXPECT_FALSE(PaintEnabled);
+    EXPECT_EQ(FrameCount, 0);
     EXPECT_EQ(DrainQuit(), 1);
     EXPECT_TRUE(IsWindow(SaverWindow));
 }
@@ -225,6 +235,28 @@ TEST_F(SaverWindowTest, MouseMovesCountOnlyWithMouseSens)
     SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Closed);
     EXPECT_EQ(MouseMoveCount, 5);
+}
+
+// ---- Overlay text ---------------------------------------------------------------------
+
+TEST_F(SaverWindowTest, FpsTextIsTheAverageRateWithItsSuffixOrNothingAtFirst)
+{
+    wchar_t text[FpsTextSize];
+    // 150 frames in 100 s: 1.5, shown as 1 even if the clock ticks on meanwhile.
+    FrameCount = 150;
+    FpsStartTick = GetTickCount() - 100000;
+    int length = FpsText(text);
+    EXPECT_EQ(std::wstring(text, length), L"1 \u043a\u0430\u0434\u0440/\u0441");
+
+    // In the millisecond of creation there is no rate to show.
+    DWORD start;
+    do {
+        start = GetTickCount();
+        FpsStartTick = start;
+        length = FpsText(text);
+    } while (GetTickCount() != start);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(text[0], L'\0');
 }
 
 }  // namespace
