@@ -7,9 +7,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "state.h"
 
@@ -30,13 +29,22 @@ void ResetHostState();
 
 // ---- Command line -----------------------------------------------------------
 
-// The command line split at runs of characters up to 32, double quotes grouping and
-// dropped; element 0 is the program. Filled at start-up, set directly by tests.
-extern std::vector<std::string> Arguments;
+// A command line split at runs of characters up to 32, double quotes grouping and
+// dropped. items and the texts they point to are one block from malloc, which
+// free(items) releases; an empty list owns nothing.
+struct ArgumentList {
+    char** items;
+    size_t count;
+};
+
+// The saver's own command line; element 0 is the program. Filled at start-up, by
+// tests through SplitCommandLine; ResetHostState releases it.
+extern ArgumentList Arguments;
 // Argument n, or empty text when there is none.
 const char* Argument(size_t n);
-// Splits a command line by those rules.
-std::vector<std::string> SplitCommandLine(const char* line);
+// Splits a command line by those rules; no length limit. Ends the program when the
+// memory for the copy is not there.
+ArgumentList SplitCommandLine(const char* line);
 
 // ---- Settings store and dialog ---------------------------------------------
 

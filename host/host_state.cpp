@@ -1,4 +1,7 @@
 // The host's shared variables with their start values, and the command line.
+#include <cstdlib>
+#include <cstring>
+
 #include "host.h"
 
 HWND SaverWindow = nullptr;
@@ -11,7 +14,7 @@ RECT ClientRect = {0, 0, 0, 0};
 DWORD FpsStartTick = 0;
 int32_t MouseMoveCount = 0;
 
-std::vector<std::string> Arguments;
+ArgumentList Arguments = {nullptr, 0};
 
 void ResetHostState()
 {
@@ -24,33 +27,49 @@ void ResetHostState()
     ClientRect = RECT{0, 0, 0, 0};
     FpsStartTick = 0;
     MouseMoveCount = 0;
-    Arguments.clear();
+    std::free(Arguments.items);
+    Arguments = ArgumentList{nullptr, 0};
 }
 
 const char* Argument(size_t n)
 {
-    return n < Arguments.size() ? Arguments[n].c_str() : "";
+    return n < Arguments.count ? Arguments.items[n] : "";
 }
 
-std::vector<std::string> SplitCommandLine(const char* line)
+ArgumentList SplitCommandLine(const char* line)
 {
-    std::vector<std::string> args;
-    const unsigned char* c = reinterpret_cast<const unsigned char*>(line);
+    // Every argument takes at least one character of the line and all but the last
+    // a separator after it, so a line of n characters has at most n / 2 + 1 of them;
+    // without its quotes and with a zero in place of its separator, each fits where
+    // it stood. The pointers come first in the block, the copy of the line after.
+    const size_t length = std::strlen(line);
+    const size_t slots = length / 2 + 1;
+    char** items = static_cast<char**>(std::malloc(slots * sizeof(char*) + length + 1));
+    if (items == nullptr)
+        std::abort();
+    char* read = reinterpret_cast<char*>(items + slots);
+    std::memcpy(read, line, length + 1);
+    char* write = read;
+    size_t count = 0;
     for (;;) {
-        while (*c != 0 && *c <= 32)
-            ++c;
-        if (*c == 0)
+        while (*read != 0 && static_cast<unsigned char>(*read) <= 32)
+            ++read;
+        if (*read == 0)
             break;
-        std::string arg;
+        items[count++] = write;
         bool quoted = false;
-        while (*c != 0 && (quoted || *c > 32)) {
-            if (*c == '"')
+        while (*read != 0 && (quoted || static_cast<unsigned char>(*read) > 32)) {
+            if (*read == '"')
                 quoted = !quoted;
             else
-                arg += static_cast<char>(*c);
-            ++c;
+                *write++ = *read;
+            ++read;
         }
-        args.push_back(arg);
+        const bool last = *read == 0;
+        *write++ = 0;  // write never passes read, so this may take the separator's place
+        if (last)
+            break;
+        ++read;
     }
-    return args;
+    return ArgumentList{items, count};
 }

@@ -31,10 +31,10 @@ int FpsText(wchar_t* text)
     text[0] = L'\0';
     if (elapsed == 0)
         return 0;
-    std::string number = FormatDecimal(FpsRate(FrameCount, elapsed));
-    int length = 0;
-    for (char digit : number)
-        text[length++] = static_cast<wchar_t>(digit);
+    char number[DecimalTextSize];
+    const int length = FormatDecimal(FpsRate(FrameCount, elapsed), number);
+    for (int i = 0; i < length; ++i)
+        text[i] = static_cast<wchar_t>(number[i]);
     return length + WideFrom1251(FpsSuffixText, text + length, FpsTextSize - length);
 }
 

@@ -3,7 +3,7 @@
 // duration of one call and only from the system directory, never from the saver's own
 // folder or the search path. No state of its own. Main thread.
 #include <cstdint>
-#include <string>
+#include <cstring>
 
 #include "decimal.h"
 #include "host.h"
@@ -18,15 +18,18 @@ typedef DWORD(WINAPI* PwdChangePasswordProc)(LPCSTR provider, HWND owner, DWORD 
 // can write a file could plant one; only the copy in the system directory is used.
 HMODULE LoadSystemLibrary(const char* name)
 {
-    char directory[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    // The directory's text, a separator and one of the short names used below.
+    char path[MAX_PATH + 16];
+    UINT length = GetSystemDirectoryA(path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return nullptr;
-    std::string path(directory, length);
-    if (path.back() != '\\')
-        path += '\\';
-    path += name;
-    HMODULE library = LoadLibraryA(path.c_str());
+    if (path[length - 1] != '\\')
+        path[length++] = '\\';
+    const size_t nameLength = std::strlen(name);
+    if (length + nameLength >= sizeof path)
+        return nullptr;
+    std::memcpy(path + length, name, nameLength + 1);
+    HMODULE library = LoadLibraryA(path);
     // Handles up to 32 are error codes of the old loader.
     if (reinterpret_cast<uintptr_t>(library) <= 32)
         return nullptr;

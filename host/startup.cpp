@@ -11,13 +11,13 @@
 const char SaverClassName[] = "Zentrix";
 const char SaverTitle[] = "Zentrix Screen Saver";
 
-std::string CommandArg;
+const char* CommandArg = "";
 HWND PreviousActiveWindow = nullptr;
 RECT ParentRect = {0, 0, 0, 0};
 
 void ResetStartup()
 {
-    CommandArg.clear();
+    CommandArg = "";
     PreviousActiveWindow = nullptr;
     ParentRect = RECT{0, 0, 0, 0};
 }
@@ -27,20 +27,29 @@ uint32_t ClockSeed(const SYSTEMTIME& t)
     return ((t.wHour * 60u + t.wMinute) * 60u + t.wSecond) * 1000u + t.wMilliseconds;
 }
 
-std::string NormaliseCommandArg(const std::string& arg)
+const char* NormaliseCommandArg(const char* arg)
 {
-    return arg.size() >= 2 ? arg.substr(1) : arg;
+    return arg[0] != '\0' && arg[1] != '\0' ? arg + 1 : arg;
 }
 
-SaverMode ModeOf(const std::string& arg)
+SaverMode ModeOf(const char* arg)
 {
-    if (arg == "A" || arg == "a")
+    // One character and nothing after it.
+    if (arg[0] == '\0' || arg[1] != '\0')
+        return SaverMode::Settings;
+    switch (arg[0]) {
+    case 'A':
+    case 'a':
         return SaverMode::ChangePassword;
-    if (arg == "S" || arg == "s")
+    case 'S':
+    case 's':
         return SaverMode::FullScreen;
-    if (arg == "P" || arg == "p")
+    case 'P':
+    case 'p':
         return SaverMode::Preview;
-    return SaverMode::Settings;
+    default:
+        return SaverMode::Settings;
+    }
 }
 
 bool RegisterSaverClass()

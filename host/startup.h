@@ -5,11 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <string>
 
 enum class SaverMode { ChangePassword, FullScreen, Preview, Settings };
 
-extern std::string CommandArg;          // argument 1 without its first character
+extern const char* CommandArg;          // argument 1 without its first character
 extern HWND PreviousActiveWindow;       // full screen: the active window before ours
 extern RECT ParentRect;                 // preview: the parent's rectangle on screen
 
@@ -17,10 +16,11 @@ void ResetStartup();
 
 // Milliseconds since midnight of the given time.
 uint32_t ClockSeed(const SYSTEMTIME& t);
-// An argument of two or more characters loses its first, whatever it is.
-std::string NormaliseCommandArg(const std::string& arg);
+// An argument of two or more characters loses its first, whatever it is: the rest of
+// the same text.
+const char* NormaliseCommandArg(const char* arg);
 // Exact, case-sensitive: "A"/"a", "S"/"s", "P"/"p"; anything else is settings.
-SaverMode ModeOf(const std::string& arg);
+SaverMode ModeOf(const char* arg);
 
 // The whole run; returns the exit code, which is always 0.
 int RunZentrix();

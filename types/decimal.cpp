@@ -9,18 +9,18 @@ int32_t ParseDecimal(const char* text)
     return static_cast<int32_t>(value);
 }
 
-std::string FormatDecimal(int32_t n)
+int FormatDecimal(int32_t n, char* text)
 {
-    char digits[12];
+    char digits[DecimalTextSize];
     int len = 0;
     do {
         digits[len++] = static_cast<char>('0' + n % 10);
         n /= 10;
     } while (n != 0);
-    std::string text;
-    while (len > 0)
-        text += digits[--len];
-    return text;
+    for (int i = 0; i < len; ++i)
+        text[i] = digits[len - 1 - i];
+    text[len] = '\0';
+    return len;
 }
 
 int32_t FpsRate(int32_t frames, uint32_t elapsed)

@@ -1,6 +1,8 @@
 // Decimal text for command-line handles and the frame-rate overlay.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "decimal.h"
 
 TEST(ParseDecimal, TakesEveryCharacterAsItsCodeMinus48)
@@ -27,8 +29,13 @@ TEST(FormatDecimal, WritesDigitsWithoutSignOrLeadingZero)
     const Case cases[] = {
         {0, "0"}, {7, "7"}, {100, "100"}, {62, "62"}, {2147483647, "2147483647"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatDecimal(c.n), c.text) << c.n;
+    for (const Case& c : cases) {
+        // Filled beyond the text's end, so that a missing closing zero shows.
+        char text[DecimalTextSize + 1];
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(FormatDecimal(c.n, text), static_cast<int>(std::strlen(c.text))) << c.n;
+        EXPECT_STREQ(text, c.text) << c.n;
+    }
 }
 
 TEST(FpsRate, TruncatesTheExtendedPrecisionAverage)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Zentrix.scr as a file: a 32-bit GUI program that imports system libraries only.
+# Zentrix.scr as a file: a 32-bit GUI program that imports system libraries only,
+# stripped, and below 64 KiB.
 #   check_product.sh OBJDUMP Zentrix.scr
 set -eu
 objdump=$1
@@ -16,5 +17,9 @@ for dll in $(echo "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
   esac
 done
 if $objdump -h "$scr" | grep -q '\.debug'; then echo "symbols not stripped"; fail=1; fi
-echo "size $(wc -c <"$scr") bytes"
+size=$(wc -c <"$scr")
+echo "size $size bytes"
+# The saver needs nothing of the C++ runtime, the thread library or the unwinder; a
+# change that brings one of them back in shows here first.
+if [ "$size" -ge 65536 ]; then echo "64 KiB or more"; fail=1; fi
 exit $fail

@@ -3,6 +3,10 @@
 // that runs more than once. No password is set here, so every close is let through.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "host.h"
 #include "render.h"
 #include "saver.h"
@@ -58,9 +62,27 @@ TEST(StartupRules, CommandLineSplitsAtBlanksAndControlsAndKeepsQuotedStretches)
         {"z a\"b c\"d", {"z", "ab cd"}},
         {"z \"\" /s", {"z", "", "/s"}},
         {"", {}},
+        {"\"", {""}},
+        // As many arguments as a line of that length can hold.
+        {"a b c", {"a", "b", "c"}},
+        {"a\x01" "b\x20" "c ", {"a", "b", "c"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line;
+    for (const auto& c : cases) {
+        const ArgumentList list = SplitCommandLine(c.line);
+        const std::vector<std::string> arguments(list.items, list.items + list.count);
+        EXPECT_EQ(arguments, c.arguments) << c.line;
+        std::free(list.items);
+    }
+    // No limit on the length of an argument or on their number.
+    const std::string word(40000, 'w');
+    std::string line;
+    for (int i = 0; i < 100; ++i)
+        line += word + ' ';
+    const ArgumentList list = SplitCommandLine(line.c_str());
+    ASSERT_EQ(list.count, 100u);
+    for (size_t i = 0; i < list.count; ++i)
+        EXPECT_EQ(list.items[i], word) << i;
+    std::free(list.items);
 }
 
 // ---- The window ------------------------------------------------------------------------

@@ -297,16 +297,17 @@ TEST(ChangePassword, CallsTheSystemChangeDialogWithTheHandleFromTheCommandLine)
     Detour detour{};
     ASSERT_TRUE(InstallDetour(&detour)) << "the system MPR.DLL has no PwdChangePasswordA";
     struct Case {
-        std::vector<std::string> arguments;
+        const char* line;
         HWND owner;
     };
     const Case cases[] = {
-        {{"Zentrix.scr", "/a", "1234"}, reinterpret_cast<HWND>(1234)},
-        {{"Zentrix.scr", "/a"}, nullptr},
-        {{"Zentrix.scr", "/A", "12a"}, reinterpret_cast<HWND>(169)},
+        {"Zentrix.scr /a 1234", reinterpret_cast<HWND>(1234)},
+        {"Zentrix.scr /a", nullptr},
+        {"Zentrix.scr /A 12a", reinterpret_cast<HWND>(169)},
     };
     for (const Case& c : cases) {
-        Arguments = c.arguments;
+        ResetHostState();
+        Arguments = SplitCommandLine(c.line);
         Change = ChangeCall{};
         ChangePassword();
         EXPECT_EQ(Change.calls, 1);
@@ -392,7 +393,7 @@ TEST(ChangePasswordChild, Run)
         ASSERT_EQ(GetProcAddress(mpr, "PwdChangePasswordA"), nullptr);
         FreeLibrary(mpr);
     }
-    Arguments = {"Zentrix.scr", "/a", "1234"};
+    Arguments = SplitCommandLine("Zentrix.scr /a 1234");
     ChangePassword();
     ResetHostState();
 }
