@@ -2,28 +2,29 @@
 // morphing at two screen sizes, the whole paint, and BlendClouds alone.
 #include <benchmark/benchmark.h>
 
+#include "frame.h"
 #include "random.h"
 #include "render.h"
 #include "shapes.h"
+#include "softclock.h"
 #include "softfb.h"
 #include "state.h"
 
 namespace {
 
+// The saver's start at tick 1000, with a second figure in TargetCloud so that a
+// morph has somewhere to go.
 void Start(int32_t w, int32_t h)
 {
-    ResetSharedState();
-    ResetShapes();
-    ResetRender();
+    ResetCore();
     ResetSoftFrame();
     RandomSeed(7);
-    MakeRandomShape(SourceCloud);
+    SoftTick = 1000;
+    StartAnimation();
     MakeRandomShape(TargetCloud);
     BlendClouds();
     SoftResize(w, h);
-    SetView(w, h);
-    SoftTick = 1000;
-    LastFrameTick = 1000.0f;
+    ResizeView(w, h);
 }
 
 void RenderFrameResting(benchmark::State& state)
@@ -54,9 +55,8 @@ void PaintResting(benchmark::State& state)
     HoldLeft = 1e9f;
     for (auto _ : state) {
         SoftTick += 10;
-        EraseDirtyRect();
-        ResetDirtyRect(800, 600);
-        RenderFrame();
+        BeginFrame();
+        DrawFrame();
     }
 }
 

@@ -57,7 +57,11 @@ extern bool MorphForward;
 extern float HoldLeft;
 extern int32_t HoldTime;
 extern float LastFrameTick;  // a tick count held in single precision
-extern float FrameStep;      // this frame's milliseconds, 10 to 200
+extern float FrameStep;      // this frame's milliseconds, MinFrameStep to MaxFrameStep
+
+// The clamp of a frame's step: a long stall moves the animation by at most the
+// largest step, a short frame by at least the smallest.
+constexpr float MinFrameStep = 10.0f, MaxFrameStep = 200.0f;
 
 // A tick count as LastFrameTick holds it: rounded once to single precision.
 float TickAsSingle(uint32_t tick);

@@ -1,15 +1,14 @@
-// The native platform seam: a software back buffer of 32-bit pixels and a tick
-// counter that tests and tools set by hand. Used by the native tools, the
-// benchmark and the portable tests; Zentrix.scr has the GDI seam instead.
+// The software back buffer: the drawing seam's rectangle fill over a buffer of
+// 32-bit pixels in memory. Used by the native tools, the benchmark, the portable
+// tests and any host that shows its frames from memory; the clock is apart, in
+// softclock.h, so that a host with a real clock links this fill alone.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "pixels.h"
 #include "types.h"
-
-// What PlatformTickCount returns; 0 at start.
-extern uint32_t SoftTick;
 
 // The buffer: SoftWidth x SoftHeight pixels, rows top to bottom, each pixel
 // 0x00rrggbb (the layout of a 32-bit device-independent bitmap). Empty at start.
@@ -24,10 +23,8 @@ extern uint32_t SoftFillCount;
 void SoftResize(int32_t w, int32_t h);
 // The colour value of a pixel inside the buffer.
 Colour SoftPixel(int32_t x, int32_t y);
+// The buffer as the fill routine sees it.
+PixelBuffer SoftBuffer();
 
-// The one conversion between colour values (0x00bbggrr) and pixels (0x00rrggbb);
-// it is its own inverse.
-uint32_t SwapRedBlue(uint32_t v);
-
-// Empties the buffer and puts the tick, the colour and the count back to start.
+// Empties the buffer and puts the colour and the count back to start.
 void ResetSoftFrame();

@@ -48,11 +48,11 @@ using L = long double;
 void TimeStep()
 {
     FrameStep = static_cast<float>(L(PlatformTickCount()) - L(LastFrameTick));
-    if (FrameStep > 200.0f)
-        FrameStep = 200.0f;
+    if (FrameStep > MaxFrameStep)
+        FrameStep = MaxFrameStep;
     // Written as "not at least" so that a wrapped counter's negative step lands here.
-    if (!(FrameStep >= 10.0f))
-        FrameStep = 10.0f;
+    if (!(FrameStep >= MinFrameStep))
+        FrameStep = MinFrameStep;
     LastFrameTick = TickAsSingle(PlatformTickCount());
 }
 

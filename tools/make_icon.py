@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the saver's icon, resources/zentrix.ico: one 32 x 32 image in 16 colours,
+"""Draws the saver's icon, host/win32/resources/zentrix.ico: one 32 x 32 image in 16 colours,
 a tilted ring of grey points on black, brighter on the near side as in the saver.
-  python3 tools/make_icon.py resources/zentrix.ico"""
+  python3 tools/make_icon.py host/win32/resources/zentrix.ico"""
 import math
 import struct
 import sys

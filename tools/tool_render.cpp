@@ -7,10 +7,12 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "frame.h"
 #include "png_write.h"
 #include "random.h"
 #include "render.h"
 #include "shapes.h"
+#include "softclock.h"
 #include "softfb.h"
 #include "state.h"
 #include "tool.h"
@@ -108,23 +110,19 @@ int ParseRun(int argc, char** argv, bool render, RunOptions& o)
     return 0;
 }
 
-// The saver's start: settings and seed, the create handler (first figure, blend)
-// and the size handler (buffer, view, tick).
+// The saver's start: settings and seed, the create handler and the size handler.
 void FreshStart(const RunOptions& o)
 {
-    ResetSharedState();
-    ResetShapes();
-    ResetRender();
+    ResetCore();
     ResetSoftFrame();
+    ResetSoftClock();
     Move3D = static_cast<uint8_t>(o.move3d);
     UnSortPoints = o.unsort ? 1 : 0;
     PreviewMode = o.preview;
     RandomSeed(o.seed);
-    MakeRandomShape(SourceCloud);
-    BlendClouds();
+    StartAnimation();
     SoftResize(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
-    SetView(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
-    LastFrameTick = TickAsSingle(SoftTick);
+    ResizeView(SoftWidth, SoftHeight);
 }
 
 int WritePng(const char* path)
@@ -153,8 +151,8 @@ int CmdTrace(int argc, char** argv)
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
         const bool forward = MorphForward;
         SoftTick += o.step;
-        ResetDirtyRect(SoftWidth, SoftHeight);
-        RenderFrame();
+        BeginFrame();
+        DrawFrame();
         if (forward && !MorphForward)
             source = ShapeOrder[LastShapeIndex];
         else if (!forward && MorphForward)
@@ -179,10 +177,8 @@ int CmdRender(int argc, char** argv)
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
         SoftTick += o.step;
-        // The paint: erase what the last frame drew, turn DirtyRect inside out, render.
-        EraseDirtyRect();
-        ResetDirtyRect(SoftWidth, SoftHeight);
-        RenderFrame();
+        BeginFrame();
+        DrawFrame();
         if (o.every > 0 && frame % o.every == 0) {
             const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
             if (int rc = WritePng(path.c_str()))
@@ -208,9 +204,7 @@ int CmdGallery(int argc, char** argv)
     // above and to the side.
     constexpr int32_t Columns = 6, CellW = 320, CellH = 240;
     constexpr int32_t Rows = (ShapeCount + Columns - 1) / Columns;
-    ResetSharedState();
-    ResetShapes();
-    ResetRender();
+    ResetCore();
     ResetSoftFrame();
     SoftResize(Columns * CellW, Rows * CellH);
     SetView(CellW, CellH);

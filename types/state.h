@@ -1,6 +1,7 @@
-// The saver state that the portable core shares with the host: the four settings
-// flags and the mode. Window and drawing-object variables belong to the host.
-// Owned by the main thread; written before the saver window exists.
+// The saver state that the portable core shares with the hosts: the four settings
+// flags with their one table, the mode, and the input rule that every host's
+// window follows. Window and drawing-object variables belong to the hosts.
+// Owned by the main thread; the flags are written before the saver window exists.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,29 @@ extern uint8_t UnSortPoints;  // start 0: shuffle the points of every new figure
 extern uint8_t MouseSens;     // start 1: mouse movement ends the saver
 extern uint8_t Move3D;        // start 1: the cloud also drifts in depth
 
+struct SettingInfo {
+    const char* name;  // the registry value, and the flag's own name
+    uint8_t* flag;
+    uint8_t onByDefault;
+    int dialogId;      // the settings dialog's check box
+};
+constexpr int SettingCount = 4;
+// In the order in which the store reads and writes them.
+extern const SettingInfo Settings[SettingCount];
+
 // True when the saver draws into the display settings' preview window.
 extern bool PreviewMode;
+
+// Pointer movements seen since the start or the last refused close.
+extern int32_t MouseMoveCount;
+
+// What a saver window receives from the user, as far as the exit rules care.
+enum class SaverInput { Key, Button, Wheel, Motion };
+
+// Whether this input asks the saver to close: never in the preview; a key, a left or
+// right button or a wheel turn always; a pointer movement only with MouseSens on,
+// and then only from the fifth one on (it counts them in MouseMoveCount).
+bool InputEndsSaver(SaverInput input);
 
 // Puts every variable above back to its start value.
 void ResetSharedState();

@@ -49,9 +49,8 @@ TEST(Allocation, FramesAllocateNothing)
         // Rests, morphs, morph ends with new figures, bounces and clamped steps.
         for (int frame = 0; frame < 5000; ++frame) {
             SoftTick += static_cast<uint32_t>(frame * 7919 % 230);
-            EraseDirtyRect();
-            ResetDirtyRect(800, 600);
-            RenderFrame();
+            BeginFrame();
+            DrawFrame();
         }
         EXPECT_EQ(Allocations, before) << "move3d " << int(c.move3d) << " unsort " << int(c.unsort);
     }

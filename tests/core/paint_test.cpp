@@ -8,11 +8,10 @@
 
 namespace {
 
-void Paint(int32_t w, int32_t h)
+void Paint()
 {
-    EraseDirtyRect();
-    ResetDirtyRect(w, h);
-    RenderFrame();
+    BeginFrame();
+    DrawFrame();
 }
 
 struct Box {
@@ -51,7 +50,7 @@ TEST(Paint, LeavesOnlyTheLastFrameAndDirtyRectBoundsIt)
         int inside = 0;
         for (int frame = 1; frame <= 2000; ++frame) {
             SoftTick += c.step;
-            Paint(c.w, c.h);
+            Paint();
             if (frame % 50 != 0)
                 continue;
             const std::vector<uint32_t> painted = SoftPixels;

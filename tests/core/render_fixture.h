@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "frame.h"
 #include "random.h"
 #include "render.h"
 #include "shapes.h"
+#include "softclock.h"
 #include "softfb.h"
 #include "state.h"
 
@@ -14,23 +16,21 @@ constexpr double Pi = 3.14159265358979323846;
 
 inline void StartFresh(int32_t w = 800, int32_t h = 600)
 {
-    ResetSharedState();
-    ResetShapes();
-    ResetRender();
+    ResetCore();
     ResetSoftFrame();
+    ResetSoftClock();
     RandomSeed(1);
     SoftResize(w, h);
     SetView(w, h);
     SoftTick = 1000;
 }
 
-// What the saver does when its window is made: the first figure, the blend, and
-// the size handler's tick.
+// What the saver does when its window is made (after the settings): the create
+// handler and the size handler.
 inline void CreateSaver()
 {
-    MakeRandomShape(SourceCloud);
-    BlendClouds();
-    LastFrameTick = static_cast<float>(SoftTick);
+    StartAnimation();
+    ResizeView(SoftWidth, SoftHeight);
 }
 
 // One frame ms after the previous one, without the paint's erase.

@@ -7,13 +7,16 @@
 
 #include <windows.h>
 
+#include "frame.h"
 #include "host.h"
 #include "random.h"
 #include "render.h"
 #include "shapes.h"
+#include "softclock.h"
 #include "softfb.h"
 
-// host/gdi_seam.cpp and render/softfb.cpp, renamed (seams_renamed.cpp).
+// host/win32/gdi_seam.cpp and render/softfb.cpp with softclock.cpp, renamed
+// (seams_renamed.cpp).
 uint32_t GdiTickCount();
 void GdiFillRect(const Rect& r, Colour colour);
 uint32_t SoftTickCount();
@@ -57,10 +60,9 @@ protected:
     void SetUp() override
     {
         const Case& c = GetParam();
-        ResetSharedState();
-        ResetShapes();
-        ResetRender();
+        ResetCore();
         ResetSoftFrame();
+        ResetSoftClock();
         ResetHostState();
         RandomSeed(c.seed);
         PreviewMode = c.preview;
@@ -81,10 +83,8 @@ protected:
         PatBlt(BackDC, 0, 0, c.width, c.height, BLACKNESS);
 
         // What the window's create and size handlers do.
-        SetView(c.width, c.height);
-        LastFrameTick = static_cast<float>(SoftTick);
-        MakeRandomShape(SourceCloud);
-        BlendClouds();
+        StartAnimation();
+        ResizeView(c.width, c.height);
     }
     void TearDown() override
     {
@@ -119,9 +119,8 @@ TEST_P(SeamIdentity, SameFramesSamePixels)
     int lastLit = 0;
     for (int frame = 1; frame <= c.frames; ++frame) {
         SoftTick += c.step;
-        EraseDirtyRect();
-        ResetDirtyRect(c.width, c.height);
-        RenderFrame();
+        BeginFrame();
+        DrawFrame();
         if (frame % 25 == 0 || frame == c.frames) {
             ASSERT_EQ(Differences(), 0) << "frame " << frame;
             lastLit = LitPixels();

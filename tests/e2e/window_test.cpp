@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame.h"
 #include "host.h"
 #include "render.h"
 #include "saver.h"
@@ -94,10 +95,8 @@ protected:
     {
         RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "ScreenSaveUsePassword");
         ResetHostState();
-        ResetSharedState();
+        ResetCore();
         ResetSaverWindow();
-        ResetPainter();
-        ResetRender();
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(SaverWindow, nullptr);

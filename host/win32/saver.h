@@ -1,6 +1,6 @@
-// The saver window's own declarations beyond host.h: the frame counter and the
-// overlay text of the painter, the close state of the window procedure, the class
-// registration and the Russian texts of the program. Main thread only.
+// The saver window's own declarations beyond host.h: the overlay text of the
+// painter, the close state of the window procedure, the class registration and the
+// Russian texts of the program. Main thread only.
 #pragma once
 
 #include <windows.h>
@@ -9,17 +9,11 @@
 
 // ---- Painter ----------------------------------------------------------------
 
-// Frames painted since the start; never reset.
-extern int32_t FrameCount;
-
 // The overlay text: the average frame rate since the window was created followed by
 // " кадр/с", or empty text in the millisecond of creation. Writes it to text, which
 // holds FpsTextSize characters, and returns its length.
 constexpr int FpsTextSize = 32;
 int FpsText(wchar_t* text);
-
-// Puts FrameCount back to its start value (tests).
-void ResetPainter();
 
 // ---- Window procedure -------------------------------------------------------
 

@@ -8,29 +8,9 @@
 #include <shellapi.h>
 
 #include "contact.h"
+#include "dialog_ids.h"
 
 namespace {
-
-enum : int {
-    ShowFpsBox = 256,
-    UnSortPointsBox = 257,
-    MouseSensBox = 258,
-    Move3DBox = 259,
-    MailButton = 260,
-    WebButton = 261,
-};
-
-struct Box {
-    int id;
-    uint8_t* flag;
-};
-
-const Box Boxes[] = {
-    {ShowFpsBox, &ShowFPS},
-    {UnSortPointsBox, &UnSortPoints},
-    {MouseSensBox, &MouseSens},
-    {Move3DBox, &Move3D},
-};
 
 void OpenLink(const char* target)
 {
@@ -42,8 +22,8 @@ void OpenLink(const char* target)
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        for (const Box& b : Boxes)
-            SendDlgItemMessageA(dialog, b.id, BM_SETCHECK, *b.flag, 0);
+        for (const SettingInfo& s : Settings)
+            SendDlgItemMessageA(dialog, s.dialogId, BM_SETCHECK, *s.flag, 0);
         return FALSE;  // the system leaves the focus alone
     }
     if (message != WM_COMMAND)
@@ -51,18 +31,18 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     // The whole of wParam: a command with a notification code matches no control.
     switch (wParam) {
     case IDOK:
-        for (const Box& b : Boxes)
-            *b.flag = SendDlgItemMessageA(dialog, b.id, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+        for (const SettingInfo& s : Settings)
+            *s.flag = SendDlgItemMessageA(dialog, s.dialogId, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
         SaveSettings();
         EndDialog(dialog, 1);
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, 1);
         return TRUE;
-    case MailButton:
+    case ZX_MAIL_BUTTON:
         OpenLink("mailto:" ZX_CONTACT_EMAIL);
         return FALSE;
-    case WebButton:
+    case ZX_WEB_BUTTON:
         OpenLink(ZX_WEB_ADDRESS);
         return FALSE;
     default:

@@ -11,8 +11,6 @@ HDC WindowDC = nullptr;
 HDC BackDC = nullptr;
 HBITMAP BackBitmap = nullptr;
 RECT ClientRect = {0, 0, 0, 0};
-DWORD FpsStartTick = 0;
-int32_t MouseMoveCount = 0;
 
 ArgumentList Arguments = {nullptr, 0};
 
@@ -25,8 +23,6 @@ void ResetHostState()
     BackDC = nullptr;
     BackBitmap = nullptr;
     ClientRect = RECT{0, 0, 0, 0};
-    FpsStartTick = 0;
-    MouseMoveCount = 0;
     std::free(Arguments.items);
     Arguments = ArgumentList{nullptr, 0};
 }

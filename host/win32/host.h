@@ -1,7 +1,8 @@
 // The Win32 host's shared state and procedures: the window and drawing-object
 // variables, the gates between the main thread and the frame timer, and the entry
 // points of the settings store, the dialogs and the password hooks. The portable
-// flags and PreviewMode live in types/state.h.
+// flags, PreviewMode and MouseMoveCount live in types/state.h, the frame count and
+// the overlay's start tick in render/frame.h.
 #pragma once
 
 #include <windows.h>
@@ -21,8 +22,6 @@ extern HDC WindowDC;
 extern HDC BackDC;
 extern HBITMAP BackBitmap;
 extern RECT ClientRect;                  // left and top always 0
-extern DWORD FpsStartTick;
-extern int32_t MouseMoveCount;
 
 // Puts the variables above back to their start values (tests).
 void ResetHostState();

@@ -3,10 +3,9 @@
 // while the window has the focus, and the inputs of the mode end the saver through
 // one close sequence that asks the password first. Owns SaverCloseState and writes
 // the shared window variables of host.h. Main thread only.
+#include "frame.h"
 #include "host.h"
-#include "render.h"
 #include "saver.h"
-#include "shapes.h"
 
 CloseState SaverCloseState = CloseState::Running;
 
@@ -18,9 +17,7 @@ void ResetSaverWindow()
 void OnCreate()
 {
     PaintEnabled = true;
-    FpsStartTick = GetTickCount();
-    MakeRandomShape(SourceCloud);
-    BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
+    StartAnimation();
 }
 
 // The objects of the back buffer go DC first: a bitmap that is still selected into
@@ -49,8 +46,7 @@ void OnSize(HWND window)
     SelectObject(BackDC, BackBitmap);
     SetBkColor(BackDC, RGB(0, 0, 0));
     ExtTextOutA(BackDC, 0, 0, ETO_OPAQUE, &ClientRect, nullptr, 0, nullptr);
-    SetView(ClientRect.right, ClientRect.bottom);
-    LastFrameTick = TickAsSingle(GetTickCount());
+    ResizeView(ClientRect.right, ClientRect.bottom);
 }
 
 static void FinishClose()
@@ -75,13 +71,6 @@ void CloseSaver()
         return;
     }
     FinishClose();
-}
-
-static void OnMouseMove()
-{
-    ++MouseMoveCount;
-    if (MouseMoveCount > 4)
-        CloseSaver();
 }
 
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -124,7 +113,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         CloseSaver();
         return 0;
     case WM_KEYDOWN:
-        if (!PreviewMode)
+        if (InputEndsSaver(SaverInput::Key))
             CloseSaver();
         break;
     case WM_SYSCOMMAND:
@@ -135,13 +124,16 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         }
         break;
     case WM_MOUSEMOVE:
-        if (!PreviewMode && MouseSens != 0)
-            OnMouseMove();
+        if (InputEndsSaver(SaverInput::Motion))
+            CloseSaver();
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+        if (InputEndsSaver(SaverInput::Button))
+            CloseSaver();
+        break;
     case WM_MOUSEWHEEL:
-        if (!PreviewMode)
+        if (InputEndsSaver(SaverInput::Wheel))
             CloseSaver();
         break;
     default:

@@ -1,6 +1,6 @@
-// The settings store: the four flags under HKEY_LOCAL_MACHINE\Software\Zentrix, one
-// REG_SZ digit each. Owns no state of its own (the flags are the shared saver state).
-// Main thread.
+// The settings store: the four flags of the settings table under
+// HKEY_LOCAL_MACHINE\Software\Zentrix, one REG_SZ digit each. Owns no state of its
+// own (the flags are the shared saver state). Main thread.
 #include <cstring>
 
 #include "host.h"
@@ -9,20 +9,6 @@
 namespace {
 
 const char SettingsKey[] = "Software\\Zentrix";
-
-struct Setting {
-    const char* name;
-    uint8_t* flag;
-    bool onByDefault;
-};
-
-// The order in which the values are read and written.
-const Setting Settings[] = {
-    {"ShowFPS", &ShowFPS, false},
-    {"UnSortPoints", &UnSortPoints, false},
-    {"MouseSens", &MouseSens, true},
-    {"Move3D", &Move3D, true},
-};
 
 }  // namespace
 
@@ -33,11 +19,11 @@ void LoadSettings()
         return;
     BYTE buffer[SettingsBufferSize];
     std::memset(buffer, 0, sizeof buffer);
-    for (const Setting& s : Settings) {
+    for (const SettingInfo& s : Settings) {
         DWORD length = SettingsQuerySize;
         const bool found =
             RegQueryValueExA(key, s.name, nullptr, nullptr, buffer, &length) == ERROR_SUCCESS;
-        *s.flag = ApplyStoredSetting(*s.flag, s.onByDefault, found, buffer, found ? length : 0);
+        *s.flag = ApplyStoredSetting(*s.flag, s.onByDefault != 0, found, buffer, found ? length : 0);
     }
     RegCloseKey(key);
 }
@@ -53,7 +39,7 @@ void SaveSettings()
     // of the value, so each digit is taken from a text where another digit follows it:
     // the value is then the one byte we asked for.
     static const char Digits[] = "010";
-    for (const Setting& s : Settings) {
+    for (const SettingInfo& s : Settings) {
         const char* digit = &Digits[*s.flag != 0 ? 1 : 0];
         RegSetValueExA(key, s.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(digit), 1);
     }

@@ -1,0 +1,75 @@
+// The frame contract: the calls by which every host (Zentrix.scr, the X11 hack, the
+// tool, the benchmark, the tests) starts the animation, sizes the view and paints a
+// frame, in the spirit of a hack's init, reshape and draw. A host owns its window and
+// back buffer; the core owns the order of a frame and the rule for what changed.
+// Main thread only: in the host's create, size and paint handlers.
+//
+// The road of one frame, as every host runs it:
+//   BeginFrame();                 // counts it, erases what the last frame drew
+//   ... the host's overlay, then SetOverlayBox(box) ...
+//   DrawFrame();                  // one step of the animation, drawn
+//   FrameChanges c = TakeFrameChanges();  // what to copy to the window
+#pragma once
+
+#include <cstdint>
+
+#include "types.h"
+
+// One frame per period: the Windows frame timer's sleep, the hack's default -delay.
+constexpr uint32_t FramePeriodMs = 10;
+
+// Frames begun since the start; never reset.
+extern int32_t FrameCount;
+// The tick at which the animation started, for the frame-rate overlay.
+extern uint32_t FpsStartTick;
+// The size of the view that the last ResizeView gave.
+extern int32_t ViewWidth, ViewHeight;
+
+// The window's creation: the overlay's clock starts, the first figure is built into
+// SourceCloud and blended, so that CurrentCloud shows it. The settings flags must be
+// set and the generator seeded before.
+void StartAnimation();
+// Every size of the back buffer, the first included: the view values for w x h, and
+// the frame tick from the seam's clock, so that the next frame measures only the time
+// since. The host has made the buffer w x h and all black; the next frame changes
+// everything.
+void ResizeView(int32_t w, int32_t h);
+
+// The start of a paint: counts the frame and fills the last frame's bounding
+// rectangle with black.
+void BeginFrame();
+// The rest of the paint, after the host's overlay: turns DirtyRect inside out over
+// the view and runs one frame of the animation, which draws it.
+void DrawFrame();
+
+// The overlay's digits (the average frame rate since StartAnimation, on the seam's
+// clock), or empty text in the millisecond of the start. text has room for
+// DecimalTextSize characters; returns the number of digits.
+int FpsDigits(char* text);
+// " кадр/с" in UTF-8; the Windows host keeps its code page 1251 copy.
+extern const char FpsSuffixUtf8[];
+
+// ---- What changed ---------------------------------------------------------
+
+// What the last frame changed in the back buffer, for a host that copies only that:
+// either everything, or up to three rectangles inside the view (the last frame's
+// bounding rectangle, this one's, the overlay's box), none empty. Two of them are
+// merged into their union only where one copy of the union costs no more than two.
+struct FrameChanges {
+    bool everything;
+    int count;
+    Rect rects[3];
+};
+
+// Where the host's overlay drew in this frame (between BeginFrame and DrawFrame);
+// a frame without a call has no overlay box.
+void SetOverlayBox(const Rect& box);
+// The window may have lost what it showed (an expose, a prompt over it): the next
+// changes are everything.
+void MarkViewLost();
+// The changes of the frame just drawn; afterwards the next frame starts from none.
+FrameChanges TakeFrameChanges();
+
+// Puts the whole core back to its start: the shared state, the shape library, the
+// animation and this module (tests and tools; the saver starts only once).
+void ResetCore();

@@ -1,0 +1,178 @@
+// The frame contract: what a frame changed (a host that copies only that must show
+// what a whole copy shows), the input rule of the saver windows, and the overlay's
+// digits on the seam's clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "decimal.h"
+#include "render_fixture.h"
+#include "seam.h"
+
+namespace {
+
+bool Same(const Rect& a, const Rect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Copies what changed from the back buffer to screen, or all of it.
+void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen)
+{
+    if (c.everything) {
+        screen = SoftPixels;
+        return;
+    }
+    for (int i = 0; i < c.count; ++i)
+        for (int32_t y = c.rects[i].top; y < c.rects[i].bottom; ++y)
+            for (int32_t x = c.rects[i].left; x < c.rects[i].right; ++x)
+                screen[static_cast<size_t>(y) * SoftWidth + x] =
+                    SoftPixels[static_cast<size_t>(y) * SoftWidth + x];
+}
+
+}  // namespace
+
+TEST(FrameChanges, RectanglesFollowTheRule)
+{
+    const Rect none = {800, 600, 0, 0};  // a frame with nothing inside, as DirtyRect leaves it
+    struct Case {
+        const char* name;
+        Rect previous, current, overlay;
+        std::vector<Rect> want;
+    };
+    const Case cases[] = {
+        {"a resting cloud: the two boxes overlap and are copied as one",
+         {300, 200, 500, 400}, {302, 201, 503, 402}, none, {{300, 200, 503, 402}}},
+        {"overlay top left, cloud in the far corner: apart",
+         {700, 500, 790, 590}, {702, 502, 792, 592}, {10, 10, 90, 26},
+         {{700, 500, 792, 592}, {10, 10, 90, 26}}},
+        {"the cloud over the overlay: one union",
+         {0, 0, 120, 60}, {2, 2, 122, 62}, {10, 10, 90, 26}, {{0, 0, 122, 62}}},
+        {"clipped to the view, empty parts left out",
+         {-20, -10, 30, 40}, {790, 590, 820, 640}, none, {{0, 0, 30, 40}, {790, 590, 800, 600}}},
+        {"wholly outside: nothing to copy", {900, 10, 950, 40}, {-50, -50, -10, -10}, none, {}},
+        {"two small boxes far apart stay apart, a near third joins one",
+         {100, 100, 103, 103}, {600, 400, 603, 403}, {102, 102, 110, 110},
+         {{100, 100, 110, 110}, {600, 400, 603, 403}}},
+    };
+    for (const Case& c : cases) {
+        StartFresh();
+        ResizeView(800, 600);
+        (void)TakeFrameChanges();
+        DirtyRect = c.previous;
+        BeginFrame();
+        if (!Same(c.overlay, none))
+            SetOverlayBox(c.overlay);
+        DirtyRect = c.current;
+        const FrameChanges got = TakeFrameChanges();
+        EXPECT_FALSE(got.everything) << c.name;
+        ASSERT_EQ(got.count, static_cast<int>(c.want.size())) << c.name;
+        for (int i = 0; i < got.count; ++i) {
+            bool found = false;
+            for (const Rect& w : c.want)
+                found = found || Same(got.rects[i], w);
+            EXPECT_TRUE(found) << c.name << ": rectangle " << got.rects[i].left << ','
+                               << got.rects[i].top << ',' << got.rects[i].right << ','
+                               << got.rects[i].bottom;
+        }
+    }
+}
+
+TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
+{
+    StartFresh();
+    CreateSaver();
+    for (int round = 0; round < 2; ++round) {
+        SoftTick += 10;
+        BeginFrame();
+        DrawFrame();
+        EXPECT_TRUE(TakeFrameChanges().everything) << "round " << round;
+        SoftTick += 10;
+        BeginFrame();
+        DrawFrame();
+        EXPECT_FALSE(TakeFrameChanges().everything) << "round " << round;
+        if (round == 0)
+            MarkViewLost();
+    }
+    SoftResize(640, 480);
+    ResizeView(640, 480);
+    BeginFrame();
+    DrawFrame();
+    EXPECT_TRUE(TakeFrameChanges().everything);
+}
+
+// The host's side, as both hosts do it: an overlay of changing width at (10, 10)
+// between the erase and the drawing, then a copy of only what changed. The screen
+// must equal the buffer after every frame, across morphs, bounces, the overlay and
+// a resize.
+TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
+{
+    struct Case { int32_t w, h; uint8_t move3d, preview; uint32_t step; };
+    const Case cases[] = {
+        {800, 600, 1, 0, 10}, {317, 211, 0, 0, 37}, {152, 112, 1, 1, 16}, {120, 90, 1, 0, 23},
+    };
+    for (const Case& c : cases) {
+        StartFresh(c.w, c.h);
+        Move3D = c.move3d;
+        PreviewMode = c.preview;
+        CreateSaver();
+        std::vector<uint32_t> screen(SoftPixels.size(), 0xdeadbeefu);
+        for (int frame = 1; frame <= 3000; ++frame) {
+            if (frame == 1500) {
+                SoftResize(c.h, c.w);
+                ResizeView(c.h, c.w);
+                screen.assign(SoftPixels.size(), 0xdeadbeefu);
+            }
+            SoftTick += c.step;
+            BeginFrame();
+            const Rect box = {10, 10, 10 + 8 * (1 + frame / 400 % 3), 26};
+            PlatformFillRect(box, frame % 2 ? 0x404040 : 0x808080);
+            SetOverlayBox(box);
+            DrawFrame();
+            CopyChanges(TakeFrameChanges(), screen);
+            ASSERT_TRUE(screen == SoftPixels) << c.w << 'x' << c.h << " frame " << frame;
+        }
+    }
+}
+
+TEST(InputRule, KeysButtonsAndWheelEndTheSaverMovesFromTheFifth)
+{
+    struct Case { bool preview; uint8_t mouseSens; SaverInput input; int endsAt; };
+    const Case cases[] = {
+        {false, 1, SaverInput::Key, 1},    {false, 1, SaverInput::Button, 1},
+        {false, 1, SaverInput::Wheel, 1},  {false, 1, SaverInput::Motion, 5},
+        {false, 0, SaverInput::Motion, 0}, {false, 0, SaverInput::Key, 1},
+        {true, 1, SaverInput::Key, 0},     {true, 1, SaverInput::Button, 0},
+        {true, 1, SaverInput::Motion, 0},
+    };
+    for (const Case& c : cases) {
+        ResetSharedState();
+        PreviewMode = c.preview;
+        MouseSens = c.mouseSens;
+        int endsAt = 0;
+        for (int n = 1; n <= 8 && endsAt == 0; ++n)
+            if (InputEndsSaver(c.input))
+                endsAt = n;
+        EXPECT_EQ(endsAt, c.endsAt) << "preview " << c.preview << " sens " << int(c.mouseSens)
+                                    << " input " << static_cast<int>(c.input);
+    }
+}
+
+TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
+{
+    struct Case { int32_t frames; uint32_t elapsed; const char* want; };
+    const Case cases[] = {
+        {250, 5000, "50"}, {1, 16, "62"}, {3, 40, "75"}, {1, 125, "7"}, {5, 0, ""},
+    };
+    for (const Case& c : cases) {
+        StartFresh();
+        StartAnimation();
+        FrameCount = c.frames;
+        SoftTick += c.elapsed;
+        char text[DecimalTextSize];
+        const int length = FpsDigits(text);
+        EXPECT_STREQ(text, c.want) << c.frames << " in " << c.elapsed;
+        EXPECT_EQ(length, static_cast<int>(std::strlen(c.want)));
+    }
+    EXPECT_STREQ(FpsSuffixUtf8, " \u043a\u0430\u0434\u0440/\u0441");
+}
