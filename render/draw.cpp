@@ -2,10 +2,12 @@
 // Owns the pose, the view values and DirtyRect. Main thread only, inside a paint
 // (the pass) or in the size handler (SetView).
 #include <cmath>
+#include <cstring>
 
 #include "render.h"
 #include "seam.h"
 #include "state.h"
+#include "x87.h"
 
 float AngleX = 0.0f, AngleY = 0.0f, AngleZ = 0.0f;
 float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
@@ -53,40 +55,31 @@ Turns CurrentTurns()
     return t;
 }
 
+// XYOnly: the caller knows that x and y turn and z does not, as in every frame of
+// the saver after its first, so the tests of the three are left out.
+template <bool XYOnly = false>
 Point3 Rotate(const Turns& t, Point3 v)
 {
     using L = long double;
-    if (t.x) {
+    if (XYOnly || t.x) {
         const float y = static_cast<float>(L(v.y) * t.cx - L(v.z) * t.sx);
         const float z = static_cast<float>(L(v.y) * t.sx + L(v.z) * t.cx);
         v.y = y;
         v.z = z;
     }
-    if (t.y) {
+    if (XYOnly || t.y) {
         const float x = static_cast<float>(L(v.x) * t.cy + L(v.z) * t.sy);
         const float z = static_cast<float>(-L(v.x) * t.sy + L(v.z) * t.cy);
         v.x = x;
         v.z = z;
     }
-    if (t.z) {
+    if (!XYOnly && t.z) {
         const float x = static_cast<float>(L(v.x) * t.cz - L(v.y) * t.sz);
         const float y = static_cast<float>(L(v.x) * t.sz + L(v.y) * t.cz);
         v.x = x;
         v.y = y;
     }
     return v;
-}
-
-// Nearest integer, halves to even. Adding and taking away 1.5 * 2^63 makes the
-// FPU round v to a whole number in its own mode (nearest, halves to even); the
-// whole number then passes exactly through double, whose truncating conversion
-// needs no switch of the x87 rounding mode (a slow control-word load per point).
-// Good for |v| below 2^31, far beyond any screen.
-int32_t RoundEven(long double v)
-{
-    const long double shift = 0x1.8p63L;
-    const long double whole = (v + shift) - shift;
-    return static_cast<int32_t>(static_cast<double>(whole));
 }
 
 }  // namespace
@@ -105,8 +98,11 @@ Colour ShadePoint(Point3 p)
     // That cannot carry the level across a whole number: 62 x d, d a single, is
     // either whole or at least 2^-40 away from it, except when d is below 2^-17,
     // and d is never below 6.7e-9 (no single lies nearer to 1.732).
+    // The level keeps its sign in double (it is 0 or at least 2^-149 away from it),
+    // so the test for black can be made there, where it is one instruction.
     const L level = 255.0L - L(d) * 62.0L;
-    const uint32_t g = level > 0.0L ? static_cast<uint32_t>(static_cast<double>(level)) : 0u;
+    const double shown = static_cast<double>(level);
+    const uint32_t g = static_cast<uint32_t>(shown > 0.0 ? shown : 0.0);
     return g + 256u * g + 65536u * g;
 }
 
@@ -116,8 +112,16 @@ bool ProjectPoint(Point3 p, ScreenPoint& s)
     const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / 10.0L);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position
-    s.x = RoundEven((L(p.x) + OffsetX) / w * ScaleX) + CenterX;
-    s.y = RoundEven((L(p.y) + OffsetY) / w * ScaleY) + CenterY;
+    // Nearest whole numbers, halves to even, at any precision.
+    const L x = std::rint((L(p.x) + OffsetX) / w * ScaleX);
+    const L y = std::rint((L(p.y) + OffsetY) / w * ScaleY);
+    // Too far out to be drawn: a divisor tiny but not 0. Inside, the conversions
+    // are exact.
+    const L limit = CoordinateLimit;
+    if (!(std::fabs(x) < limit) || !(std::fabs(y) < limit))
+        return false;
+    s.x = static_cast<int32_t>(x) + CenterX;
+    s.y = static_cast<int32_t>(y) + CenterY;
     return true;
 }
 
@@ -136,7 +140,7 @@ void PlotPoint(ScreenPoint s, Colour colour)
         DirtyRect.bottom = square.bottom;
 }
 
-void DrawCloud()
+void DrawCloudByPoint()
 {
     // The angles hold still during a pass, so their sines and cosines are taken once.
     const Turns turns = CurrentTurns();
@@ -149,6 +153,64 @@ void DrawCloud()
         if (ProjectPoint(r, s))
             PlotPoint(s, colour);
     }
+}
+
+namespace {
+
+// The pass's loop, written for the fewest instructions: what is the same for every
+// point is read once, the bounding rectangle grows in locals, the turns are known
+// to the compiler when XYOnly. The steps and their roundings are those of
+// RotatePoint, ShadePoint, ProjectPoint and PlotPoint. The fields of the square
+// are stored one by one rather than packed in vector registers.
+template <bool XYOnly>
+__attribute__((optimize("no-tree-slp-vectorize"))) void DrawPoints(const Turns& turns)
+{
+    using L = long double;
+    const L offsetX = OffsetX, offsetY = OffsetY, offsetZ = OffsetZ;
+    const L scaleX = ScaleX, scaleY = ScaleY;
+    const int32_t centerX = CenterX, centerY = CenterY;
+    const int32_t side = PreviewMode ? 1 : 3;
+    Rect dirty = DirtyRect;
+    Rect square;
+    for (const Point3& p : CurrentCloud) {
+        const Point3 r = Rotate<XYOnly>(turns, p);
+        const Colour colour = ShadePoint(r);
+        const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / 10.0L);
+        // Either zero: every bit but the sign clear.
+        uint32_t wBits;
+        std::memcpy(&wBits, &w, sizeof wBits);
+        if ((wBits << 1) == 0)
+            continue;
+        int32_t x, y;
+        if (!RoundToPixel((L(r.x) + offsetX) / w * scaleX, x) ||
+            !RoundToPixel((L(r.y) + offsetY) / w * scaleY, y))
+            continue;
+        x += centerX;
+        y += centerY;
+        // The rectangle grows before the fill, so that nothing of it waits in
+        // memory across the call.
+        dirty.left = x < dirty.left ? x : dirty.left;
+        dirty.top = y < dirty.top ? y : dirty.top;
+        dirty.right = x + side > dirty.right ? x + side : dirty.right;
+        dirty.bottom = y + side > dirty.bottom ? y + side : dirty.bottom;
+        square.left = x;
+        square.top = y;
+        square.right = x + side;
+        square.bottom = y + side;
+        PlatformFillRect(square, colour);
+    }
+    DirtyRect = dirty;
+}
+
+}  // namespace
+
+void DrawCloud()
+{
+    const Turns turns = CurrentTurns();
+    if (turns.x && turns.y && !turns.z)
+        DrawPoints<true>(turns);
+    else
+        DrawPoints<false>(turns);
 }
 
 void SetView(int32_t w, int32_t h)

@@ -7,6 +7,7 @@
 #include "seam.h"
 #include "shapes.h"
 #include "state.h"
+#include "x87.h"
 
 int32_t FrameCount = 0;
 uint32_t FpsStartTick = 0;
@@ -75,11 +76,23 @@ void MergeWhereCheaper(FrameChanges& c)
 
 }  // namespace
 
+namespace {
+
+// Not inlined, so that its arithmetic stays between the switches of the control word.
+__attribute__((noinline)) void FirstFigure()
+{
+    MakeRandomShape(SourceCloud);
+    BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
+}
+
+}  // namespace
+
 void StartAnimation()
 {
     FpsStartTick = PlatformTickCount();
-    MakeRandomShape(SourceCloud);
-    BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
+    const uint16_t caller = EnterCoreArithmetic();
+    FirstFigure();
+    LeaveCoreArithmetic(caller);
 }
 
 void ResizeView(int32_t w, int32_t h)
@@ -112,7 +125,10 @@ int FpsDigits(char* text)
         text[0] = '\0';
         return 0;
     }
-    return FormatDecimal(FpsRate(FrameCount, elapsed), text);
+    const uint16_t caller = EnterCoreArithmetic();
+    const int32_t rate = FpsRate(FrameCount, elapsed);  // another unit's: not inlined
+    LeaveCoreArithmetic(caller);
+    return FormatDecimal(rate, text);
 }
 
 void SetOverlayBox(const Rect& box)

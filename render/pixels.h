@@ -3,6 +3,7 @@
 // state; any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "types.h"
@@ -13,12 +14,34 @@ struct PixelBuffer {
     int32_t stride;  // pixels from the start of one row to the start of the next
 };
 
-// Fills r, clipped to the buffer, with pixel.
-void FillPixels(const PixelBuffer& buffer, const Rect& r, uint32_t pixel);
+// Fills r, clipped to the buffer, with pixel: the general case, out of line. The
+// buffer's fields one by one, in registers, so that the inline path never builds
+// a copy of it.
+void FillClippedPixels(uint32_t* pixels, int32_t width, int32_t height, int32_t stride,
+                       const Rect& r, uint32_t pixel);
+
+// Fills r, clipped to the buffer, with pixel. A point's square wholly inside, the
+// fill of nearly every call, is written here without a loop or a call; the rest
+// goes to FillClippedPixels.
+inline void FillPixels(const PixelBuffer& buffer, const Rect& r, uint32_t pixel)
+{
+    if (r.left >= 0 && r.top >= 0 && r.right <= buffer.width && r.bottom <= buffer.height &&
+        r.right - r.left == 3 && r.bottom - r.top == 3) {
+        uint32_t* row = buffer.pixels + static_cast<intptr_t>(r.top) * buffer.stride + r.left;
+        for (int k = 0; k < 3; ++k, row += buffer.stride) {
+            row[0] = pixel;
+            row[1] = pixel;
+            row[2] = pixel;
+        }
+        return;
+    }
+    FillClippedPixels(buffer.pixels, buffer.width, buffer.height, buffer.stride, r, pixel);
+}
 
 // The one conversion between colour values (0x00bbggrr) and pixels (0x00rrggbb);
-// it is its own inverse.
+// it is its own inverse. The top byte is dropped: reversed into the lowest place,
+// it is shifted out.
 inline uint32_t SwapRedBlue(uint32_t v)
 {
-    return (v & 0x0000ff00u) | ((v & 0x000000ffu) << 16) | ((v >> 16) & 0x000000ffu);
+    return __builtin_bswap32(v) >> 8;
 }

@@ -27,11 +27,17 @@ extern Rect DirtyRect;
 
 Point3 RotatePoint(Point3 p);
 Colour ShadePoint(Point3 p);
-// Leaves s untouched when the depth divisor is exactly 0; returns whether it wrote s.
+// Leaves s untouched when the point has no position on the screen: its depth
+// divisor is exactly 0, or so near 0 that a coordinate would lie CoordinateLimit
+// (2^30) or more from the centre. Returns whether it wrote s.
 bool ProjectPoint(Point3 p, ScreenPoint& s);
 void PlotPoint(ScreenPoint s, Colour colour);
-// The pass over the 200 points of CurrentCloud, in index order.
+// The pass over the 200 points of CurrentCloud, in index order: each point rotated,
+// shaded, projected and plotted, left out when it has no position.
 void DrawCloud();
+// The same pass one point at a time through the four steps above: the plain form
+// that DrawCloud must match bit for bit (tests).
+void DrawCloudByPoint();
 
 // The view values for a client area of width w and height h (W div 2, H div 2,
 // W div 8, H div 6).

@@ -4,6 +4,7 @@
 #include "render.h"
 #include "seam.h"
 #include "shapes.h"
+#include "x87.h"
 
 PointCloud SourceCloud = {};
 PointCloud TargetCloud = {};
@@ -98,10 +99,22 @@ void BlendClouds()
     }
 }
 
-void RenderFrame()
+namespace {
+
+// Not inlined, so that its arithmetic stays between the switches of the control word.
+__attribute__((noinline)) void FrameSteps()
 {
     TimeStep();
     MorphStep();
     MoveStep(FrameStep);
     DrawCloud();
+}
+
+}  // namespace
+
+void RenderFrame()
+{
+    const uint16_t caller = EnterCoreArithmetic();
+    FrameSteps();
+    LeaveCoreArithmetic(caller);
 }

@@ -75,6 +75,15 @@ TEST_F(Draw, RoundsHalfPixelsToEven)
         ASSERT_TRUE(ProjectPoint(Point3{c.x, c.x, 0}, s));
         EXPECT_EQ(s.x - CenterX, c.dx) << c.x * 8;
         EXPECT_EQ(s.y - CenterY, c.dx) << c.x * 8;
+        // Both passes round the same way: the point is the top left of the cloud.
+        for (void (*pass)() : {DrawCloud, DrawCloudByPoint}) {
+            CurrentCloud.fill(Point3{50.0f, 50.0f, 0.0f});
+            CurrentCloud[9] = Point3{c.x, c.x, 0};
+            ResetDirtyRect(64, 48);
+            pass();
+            EXPECT_EQ(DirtyRect.left - CenterX, c.dx) << c.x * 8;
+            EXPECT_EQ(DirtyRect.top - CenterY, c.dx) << c.x * 8;
+        }
     }
 }
 
@@ -98,6 +107,52 @@ TEST_F(Draw, SkipsAPointAtTheEyesDepth)
     DrawCloud();
     EXPECT_EQ(SoftFillCount, 199u);
     EXPECT_EQ(CountPixels(0x939393), 9);  // only the second point near the centre
+}
+
+// A depth divisor tiny but not 0 puts a point billions of pixels out, where its
+// coordinate would not fit in 32 bits (or leave no room for the centre and the
+// square): such a point has no position, like one at the eye's depth.
+TEST_F(Draw, LeavesOutAPointTooFarOutForThirtyTwoBits)
+{
+    const float nearTen = std::nextafter(10.0f, 0.0f);  // w about 9.5e-8
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { Point3 p; float offsetZ; bool placed; };
+    const Case cases[] = {
+        {{1, 0, nearTen}, 0, true},       // 1.05e9 pixels out: still inside
+        {{0, -1, nearTen}, 0, true},
+        {{2, 0, nearTen}, 0, false},      // 2.1e9: beyond 2^30
+        {{0, 2, nearTen}, 0, false},
+        {{-30, 0, nearTen}, 0, false},    // 3.1e10: beyond 32 bits
+        {{1, 1, 10}, -1e-9f, false},      // w about 1e-10
+        {{1e30f, 0, 0}, 0, false},
+        {{nan, 0, 0}, 0, false},
+        {{0, nan, 0}, 0, false},
+    };
+    for (const Case& c : cases) {
+        StartFresh();
+        OffsetZ = c.offsetZ;
+        ScreenPoint s = {123, 456};
+        EXPECT_EQ(ProjectPoint(c.p, s), c.placed) << c.p.x << ' ' << c.p.y << ' ' << c.p.z;
+        if (!c.placed) {
+            EXPECT_EQ(s.x, 123);
+            EXPECT_EQ(s.y, 456);
+        }
+        // Both passes leave it out: no fill, and the rectangle holds the others.
+        for (void (*pass)() : {DrawCloud, DrawCloudByPoint}) {
+            StartFresh();
+            OffsetZ = c.offsetZ;
+            CurrentCloud.fill(Point3{0, 0, 0});
+            CurrentCloud[5] = c.p;
+            ResetDirtyRect(800, 600);
+            pass();
+            EXPECT_EQ(SoftFillCount, c.placed ? 200u : 199u) << c.p.x << ' ' << c.p.y;
+            if (!c.placed) {
+                const Rect centre = {400, 300, 403, 303};
+                EXPECT_EQ(std::memcmp(&DirtyRect, &centre, sizeof centre), 0)
+                    << DirtyRect.left << ' ' << DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
+            }
+        }
+    }
 }
 
 TEST_F(Draw, TurnOfExactlyZeroKeepsEveryBit)

@@ -1,0 +1,224 @@
+// The drawing pass as every frame runs it (DrawCloud) against the same pass taken
+// one point at a time through the four public steps (DrawCloudByPoint): the same
+// buffer, bounding rectangle and number of fills after every frame, over long runs
+// at many sizes. And the frames' independence of the x87 settings a process may
+// have made before it calls the core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <float.h>
+#else
+#include <fpu_control.h>
+#endif
+
+#include "render_fixture.h"
+#include "x87.h"
+
+namespace {
+
+// Frame steps from a fixed generator: mostly near the timer's period, now and then
+// a stall beyond the largest step, or no time at all.
+uint32_t NextStep(uint32_t& state)
+{
+    static const uint32_t Steps[] = {10, 10, 10, 16, 11, 9, 1, 0, 33, 250, 10, 47};
+    state = state * 1664525u + 1013904223u;
+    return Steps[(state >> 24) % (sizeof Steps / sizeof Steps[0])];
+}
+
+struct PassRun {
+    const char* name;
+    int32_t width, height;
+    bool preview;
+    uint8_t move3d;
+    bool unsort;
+    uint32_t seed;
+    int frames;
+};
+
+// Long enough for many figures and morphs and for the cloud to wander to the
+// edges; the small buffers cut squares at every side.
+const PassRun Runs[] = {
+    {"FullScreen800x600", 800, 600, false, 1, false, 1, 4000},
+    {"FullScreen1920x1080", 1920, 1080, false, 1, false, 2, 700},
+    {"Flat640x480", 640, 480, false, 0, false, 3, 3000},
+    {"Unsorted1024x768", 1024, 768, false, 1, true, 4, 1500},
+    {"Preview152x112", 152, 112, true, 1, false, 5, 8000},
+    {"Tiny40x30", 40, 30, false, 1, false, 6, 8000},
+    {"OnePixel1x1", 1, 1, false, 1, false, 7, 3000},
+};
+
+class FastPass : public ::testing::TestWithParam<PassRun> {};
+
+TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
+{
+    const PassRun& run = GetParam();
+    StartFresh(run.width, run.height);
+    PreviewMode = run.preview;
+    Move3D = run.move3d;
+    UnSortPoints = run.unsort;
+    RandomSeed(run.seed);
+    CreateSaver();
+    uint32_t state = run.seed;
+    std::vector<uint32_t> before, fast;
+    for (int frame = 1; frame <= run.frames; ++frame) {
+        SoftTick += NextStep(state);
+        BeginFrame();
+        before = SoftPixels;
+        const uint32_t fillsBefore = SoftFillCount;
+        DrawFrame();  // the frame's steps, then DrawCloud
+        fast.swap(SoftPixels);
+        const Rect fastRect = DirtyRect;
+        const uint32_t fastFills = SoftFillCount - fillsBefore;
+
+        // The same pose and cloud, the same start of the pass, the plain pass.
+        SoftPixels = before;
+        SoftFillCount = fillsBefore;
+        ResetDirtyRect(ViewWidth, ViewHeight);
+        DrawCloudByPoint();
+        ASSERT_EQ(SoftFillCount - fillsBefore, fastFills) << "frame " << frame;
+        ASSERT_EQ(DirtyRect.left, fastRect.left) << "frame " << frame;
+        ASSERT_EQ(DirtyRect.top, fastRect.top) << "frame " << frame;
+        ASSERT_EQ(DirtyRect.right, fastRect.right) << "frame " << frame;
+        ASSERT_EQ(DirtyRect.bottom, fastRect.bottom) << "frame " << frame;
+        ASSERT_TRUE(SoftPixels == fast) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FastPass, ::testing::ValuesIn(Runs),
+                         [](const ::testing::TestParamInfo<PassRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- The x87 settings of the caller ------------------------------------------------
+
+// What a frame leaves behind, bit for bit: the buffer, the rectangle, the fills,
+// the pose and the timeline.
+struct FrameRecord {
+    uint64_t pixelHash;
+    Rect dirty;
+    uint32_t fills;
+    float pose[6];
+    float morph, hold, step;
+};
+
+bool operator==(const FrameRecord& a, const FrameRecord& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+uint64_t HashPixels()
+{
+    uint64_t h = 14695981039346656037ull;
+    for (uint32_t v : SoftPixels)
+        h = (h ^ v) * 1099511628211ull;
+    return h;
+}
+
+uint16_t CallerControlWord()
+{
+#ifdef _WIN32
+    return ReadX87Control();  // _controlfp answers in its own encoding
+#else
+    fpu_control_t word;
+    _FPU_GETCW(word);
+    return static_cast<uint16_t>(word);
+#endif
+}
+
+// The settings another part of the process may have made.
+enum class Setting { Default, Precision53, Precision24, RoundTowardZero };
+
+void Apply(Setting s)
+{
+#ifdef _WIN32
+    switch (s) {
+    case Setting::Default: _fpreset(); break;
+    case Setting::Precision53: _controlfp(_PC_53, _MCW_PC); break;
+    case Setting::Precision24: _controlfp(_PC_24, _MCW_PC); break;
+    case Setting::RoundTowardZero: _controlfp(_RC_CHOP, _MCW_RC); break;
+    }
+#else
+    fpu_control_t word = _FPU_DEFAULT;
+    if (s == Setting::Precision53)
+        word = (word & ~_FPU_EXTENDED) | _FPU_DOUBLE;
+    if (s == Setting::Precision24)
+        word = (word & ~_FPU_EXTENDED) | _FPU_SINGLE;
+    if (s == Setting::RoundTowardZero)
+        word |= _FPU_RC_ZERO;
+    _FPU_SETCW(word);
+#endif
+}
+
+std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
+{
+    StartFresh(160, 120);
+    Move3D = 1;
+    Apply(setting);
+    const uint16_t caller = CallerControlWord();
+    CreateSaver();
+    EXPECT_EQ(CallerControlWord(), caller) << "the start did not give the caller's word back";
+    std::vector<FrameRecord> records;
+    uint32_t state = 99;
+    for (int frame = 0; frame < frames; ++frame) {
+        SoftTick += NextStep(state);
+        const uint32_t fills = SoftFillCount;
+        BeginFrame();
+        DrawFrame();
+        char digits[16];
+        FpsDigits(digits);
+        if (CallerControlWord() != caller) {
+            ADD_FAILURE() << "frame " << frame << " did not give the caller's word back";
+            break;
+        }
+        records.push_back(FrameRecord{HashPixels(), DirtyRect, SoftFillCount - fills,
+                                      {AngleX, AngleY, AngleZ, OffsetX, OffsetY, OffsetZ},
+                                      MorphPercent, HoldLeft, FrameStep});
+    }
+    Apply(Setting::Default);
+    return records;
+}
+
+TEST(CallerX87Settings, FramesAreTheFramesAtTheDefaultSettings)
+{
+    constexpr int Frames = 10000;
+    const std::vector<FrameRecord> reference = RecordFrames(Setting::Default, Frames);
+    ASSERT_EQ(reference.size(), size_t(Frames));
+    for (Setting s : {Setting::Precision53, Setting::Precision24, Setting::RoundTowardZero}) {
+        const std::vector<FrameRecord> frames = RecordFrames(s, Frames);
+        ASSERT_EQ(frames.size(), size_t(Frames)) << int(s);
+        int differing = 0, first = -1;
+        for (int i = 0; i < Frames; ++i)
+            if (!(frames[i] == reference[i])) {
+                ++differing;
+                if (first < 0)
+                    first = i;
+            }
+        EXPECT_EQ(differing, 0) << "setting " << int(s) << ", first at frame " << first;
+    }
+}
+
+// A point whose offset lies 2^-60 past a half pixel: a 64-bit significand keeps
+// it and rounds up, a 53-bit one drops it and rounds the half to even. The frame
+// holds everything still (no spin, drift or morph) so that only that sum counts.
+TEST(CallerX87Settings, AFrameRoundsWithTheFullSignificand)
+{
+    for (Setting s : {Setting::Default, Setting::Precision53, Setting::Precision24,
+                      Setting::RoundTowardZero}) {
+        StartFresh(8, 6);  // one pixel per unit, the centre at (4, 3)
+        SpinX = SpinY = SpinZ = 0.0f;
+        DriftX = DriftY = DriftZ = 0.0f;
+        HoldLeft = 1e9f;
+        OffsetX = 0x1p-60f;
+        CurrentCloud.fill(Point3{2.5f, 0.0f, 0.0f});
+        Apply(s);
+        ResetDirtyRect(8, 6);
+        RenderFrame();
+        Apply(Setting::Default);
+        EXPECT_EQ(DirtyRect.left, 4 + 3) << "setting " << int(s);
+    }
+}
+
+}  // namespace
