@@ -1,6 +1,7 @@
 // The one narrow seam between the portable core and the platform: the millisecond
 // tick counter and filling a rectangle of the back buffer with a colour. Zentrix.scr
-// implements it with GDI on BackDC; the native build with a software framebuffer.
+// fills the memory of its DIB section; the native build a software framebuffer;
+// both through FillPixels.
 // Called on the thread that owns the saver window.
 #pragma once
 
@@ -11,6 +12,5 @@
 // Milliseconds since the system started, unsigned 32-bit, wrapping.
 uint32_t PlatformTickCount();
 
-// Makes colour the back buffer's background colour and fills r with it (clipped to
-// the buffer). The background colour stays set afterwards.
+// Fills r, clipped to the buffer, with colour.
 void PlatformFillRect(const Rect& r, Colour colour);

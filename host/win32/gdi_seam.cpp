@@ -1,6 +1,6 @@
 // The drawing core's platform seam for Windows: the system tick counter, and
-// rectangle fills into the back buffer as opaque text output without text, which
-// needs no brush per colour. No state; main thread.
+// rectangle fills written straight into the memory of the back buffer's DIB
+// section by the one fill routine. No state; main thread.
 #include "host.h"
 #include "seam.h"
 
@@ -11,7 +11,5 @@ uint32_t PlatformTickCount()
 
 void PlatformFillRect(const Rect& r, Colour colour)
 {
-    RECT area = {r.left, r.top, r.right, r.bottom};
-    SetBkColor(BackDC, colour);
-    ExtTextOutA(BackDC, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
+    FillPixels(BackPixels, r, SwapRedBlue(colour));
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pixels.h"
 #include "state.h"
 
 // ---- Shared saver state (main thread unless said otherwise) ----------------
@@ -20,7 +21,8 @@ extern bool PaintEnabled;                // WM_PAINT reaches PaintFrame only whi
 extern std::atomic<bool> ExitRequested;  // set once by CloseSaver; polled by the frame timer
 extern HDC WindowDC;
 extern HDC BackDC;
-extern HBITMAP BackBitmap;
+extern HBITMAP BackBitmap;               // a 32-bit top-down DIB section, selected into BackDC
+extern PixelBuffer BackPixels;           // BackBitmap's memory, ClientRect's size; empty without one
 extern RECT ClientRect;                  // left and top always 0
 
 // Puts the variables above back to their start values (tests).
@@ -63,4 +65,8 @@ void OnCreate();
 void OnSize(HWND window);
 void CloseSaver();
 void PaintFrame();
+// When the environment variable ZENTRIX_PAINT_COUNT names a file, writes to it the
+// frames painted and the milliseconds since the animation started, as "N MS" (the
+// measuring tools' frame rate). Called once, at the close.
+void WritePaintCount();
 DWORD WINAPI FrameTimerThread(LPVOID);

@@ -1,12 +1,15 @@
 // The frame timer and the painter: a second thread invalidates the saver window
 // once a frame period; each paint runs the core's frame with the frame-rate overlay
-// between its erase and its drawing, and copies the whole client area to the window.
-// No state of its own (the frame count is the core's). The timer thread touches
-// only SaverWindow and ExitRequested; everything else here runs on the main thread.
+// between its erase and its drawing, and copies to the window what the frame
+// changed (everything after the back buffer is made or the window may have lost
+// its contents). No state of its own (the frame count is the core's). The timer
+// thread touches only SaverWindow and ExitRequested; everything else here runs on
+// the main thread.
 #include "decimal.h"
 #include "frame.h"
 #include "host.h"
 #include "saver.h"
+#include "seam.h"
 
 DWORD WINAPI FrameTimerThread(LPVOID)
 {
@@ -30,8 +33,40 @@ int FpsText(wchar_t* text)
     return length + WideFrom1251(FpsSuffixText, text + length, FpsTextSize - length);
 }
 
+namespace {
+
+void CopyToWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    BitBlt(WindowDC, left, top, right - left, bottom - top, BackDC, left, top, SRCCOPY);
+}
+
+// The client area's left and top are 0, so the view's rectangles are the window's.
+// ZX_FULL_COPY builds the saver that copies the whole client area every frame, for
+// the measuring tools.
+void CopyChanges(const FrameChanges& changes)
+{
+#ifdef ZX_FULL_COPY
+    const bool everything = true;
+#else
+    const bool everything = changes.everything;
+#endif
+    if (everything) {
+        CopyToWindow(0, 0, ClientRect.right, ClientRect.bottom);
+        return;
+    }
+    for (int i = 0; i < changes.count; ++i) {
+        const Rect& r = changes.rects[i];
+        CopyToWindow(r.left, r.top, r.right, r.bottom);
+    }
+}
+
+}  // namespace
+
 void PaintFrame()
 {
+    // The back buffer's memory is written directly between GDI's calls on it: the
+    // last frame's copies and the overlay's text must be through first.
+    GdiFlush();
     BeginFrame();
     if (ShowFPS != 0) {
         // Two blanks after the text: a shorter figure (100 down to 99, say) leaves
@@ -41,8 +76,31 @@ void PaintFrame()
         text[length++] = L' ';
         text[length++] = L' ';
         TextOutW(BackDC, 10, 10, text, length);
+        SIZE extent = {0, 0};
+        GetTextExtentPoint32W(BackDC, text, length, &extent);
+        SetOverlayBox(Rect{10, 10, 10 + extent.cx, 10 + extent.cy});
+        GdiFlush();
     }
     DrawFrame();
-    BitBlt(WindowDC, ClientRect.left, ClientRect.top, ClientRect.right - ClientRect.left,
-           ClientRect.bottom - ClientRect.top, BackDC, 0, 0, SRCCOPY);
+    CopyChanges(TakeFrameChanges());
+}
+
+void WritePaintCount()
+{
+    char path[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("ZENTRIX_PAINT_COUNT", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    char line[2 * DecimalTextSize + 2];
+    int n = FormatDecimal(FrameCount, line);
+    line[n++] = ' ';
+    n += FormatDecimal(static_cast<int32_t>(PlatformTickCount() - FpsStartTick), line + n);
+    line[n++] = '\n';
+    DWORD written = 0;
+    WriteFile(file, line, static_cast<DWORD>(n), &written, nullptr);
+    CloseHandle(file);
 }

@@ -33,6 +33,22 @@ static void FreeDrawingObjects(HWND window)
     WindowDC = nullptr;
     BackDC = nullptr;
     BackBitmap = nullptr;
+    BackPixels = PixelBuffer{nullptr, 0, 0, 0};
+}
+
+// A 32-bit top-down DIB section of the client area, so that the core's fills write
+// its memory directly; at least 1 x 1, so that a window still being made has a
+// bitmap to select.
+static HBITMAP MakeBackBitmap(int32_t width, int32_t height, void** bits)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width > 1 ? width : 1;
+    info.bmiHeader.biHeight = -(height > 1 ? height : 1);  // negative: top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(WindowDC, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
 void OnSize(HWND window)
@@ -42,10 +58,16 @@ void OnSize(HWND window)
     WindowDC = GetDC(window);
     BackDC = CreateCompatibleDC(WindowDC);
     SetTextColor(BackDC, RGB(255, 255, 255));
-    BackBitmap = CreateCompatibleBitmap(WindowDC, ClientRect.right, ClientRect.bottom);
-    SelectObject(BackDC, BackBitmap);
+    void* bits = nullptr;
+    BackBitmap = MakeBackBitmap(ClientRect.right, ClientRect.bottom, &bits);
+    if (BackBitmap != nullptr) {
+        BackPixels = PixelBuffer{static_cast<uint32_t*>(bits), ClientRect.right,
+                                 ClientRect.bottom, ClientRect.right};
+        SelectObject(BackDC, BackBitmap);
+    }
+    // The overlay's text is drawn on black.
     SetBkColor(BackDC, RGB(0, 0, 0));
-    ExtTextOutA(BackDC, 0, 0, ETO_OPAQUE, &ClientRect, nullptr, 0, nullptr);
+    FillPixels(BackPixels, Rect{0, 0, ClientRect.right, ClientRect.bottom}, 0);
     ResizeView(ClientRect.right, ClientRect.bottom);
 }
 
@@ -53,6 +75,7 @@ static void FinishClose()
 {
     SaverCloseState = CloseState::Closed;
     ExitRequested = true;
+    WritePaintCount();
     FreeDrawingObjects(SaverWindow);
     PaintEnabled = false;
     PostQuitMessage(0);
@@ -68,6 +91,7 @@ void CloseSaver()
     bool mayClose = CheckPassword();
     if (!mayClose) {
         SaverCloseState = CloseState::Running;
+        MarkViewLost();  // the prompt was over the window
         return;
     }
     FinishClose();
@@ -89,8 +113,15 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             OnSize(window);
         break;
     case WM_SETFOCUS:
-        if (SaverCloseState != CloseState::Closed)
+        if (SaverCloseState != CloseState::Closed) {
             PaintEnabled = true;
+            MarkViewLost();  // whatever took the focus may have covered the window
+        }
+        break;
+    case WM_ERASEBKGND:
+        // A system expose: the paint that asks for it has already copied its frame,
+        // so the next frame copies everything.
+        MarkViewLost();
         break;
     case WM_KILLFOCUS:
         PaintEnabled = false;

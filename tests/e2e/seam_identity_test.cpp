@@ -1,6 +1,7 @@
-// The GDI drawing seam of Zentrix.scr against the software framebuffer of the tools
-// and the portable tests: the same frames, drawn through both at once into a memory
-// device context and into the framebuffer, must give the same pixels. Both seams are
+// The drawing seam of Zentrix.scr against the software framebuffer of the tools and
+// the portable tests: the same frames, drawn through both at once into a DIB
+// section (as the saver's back buffer) and into the framebuffer, must give the
+// same pixels. Both seams are
 // built into this program under other names; the seam the core calls here hands
 // every fill to both.
 #include <gtest/gtest.h>
@@ -81,6 +82,8 @@ protected:
         bitmap = CreateDIBSection(BackDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         SelectObject(BackDC, bitmap);
         PatBlt(BackDC, 0, 0, c.width, c.height, BLACKNESS);
+        GdiFlush();
+        BackPixels = PixelBuffer{static_cast<uint32_t*>(bits), c.width, c.height, c.width};
 
         // What the window's create and size handlers do.
         StartAnimation();
