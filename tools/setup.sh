@@ -13,6 +13,8 @@ packages=(
 )
 # `make run` also takes screenshots.
 if [ "${1:-}" = "--run" ]; then packages+=(imagemagick); fi
+# tools/measure.sh counts the frame's instructions.
+if [ "${1:-}" = "--measure" ]; then packages+=(valgrind); fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

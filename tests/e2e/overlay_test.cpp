@@ -1,11 +1,13 @@
-// The frame-rate overlay on the real screen: with ShowFPS on, white text at (10, 10)
-// that reads as a plausible rate followed by the Russian suffix; with it off,
-// nothing there.
+// The real screen of the saver: with ShowFPS on, white text at (10, 10) that reads
+// as a plausible rate followed by the Russian suffix; with it off, nothing there;
+// and over many frames one grey cloud on black and nothing left behind.
 #include <gtest/gtest.h>
 
 #include "saver_process.h"
 
 namespace {
+
+constexpr int CloudPoints = 200;  // the saver's cloud, each point a 3 x 3 square
 
 // The overlay's corner of the screen, wide enough for "100 кадр/с  ".
 const RECT Corner = {0, 0, 160, 32};
@@ -107,6 +109,25 @@ TEST_F(OverlayTest, DrawsNothingWhenOff)
     Sleep(1500);
     // The cloud starts in the middle of the screen and is far from the corner yet.
     EXPECT_EQ(CheckCloud(CaptureScreen(Corner)).lit, 0);
+}
+
+TEST_F(OverlayTest, ManyFramesShowOneGreyCloudAndNoTrails)
+{
+    saver = StartSaver("/s");
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
+    Sleep(500);
+    // A frame copies only what it changed: a square left behind by the copy would
+    // stay lit and add to the count, frame after frame.
+    int most = 0, reads = 0;
+    for (int i = 0; i < 40; ++i, Sleep(150)) {
+        const CloudCheck c = CheckCloud(CaptureScreen());
+        EXPECT_EQ(c.notGrey, 0) << "read " << i;
+        EXPECT_EQ(c.outsideBlocks, 0) << "read " << i;
+        EXPECT_LE(c.lit, CloudPoints * 9) << "read " << i << ": more than one cloud";
+        most = c.lit > most ? c.lit : most;
+        ++reads;
+    }
+    EXPECT_GT(most, 0) << "no cloud in " << reads << " reads";
 }
 
 }  // namespace

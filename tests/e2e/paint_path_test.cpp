@@ -181,7 +181,7 @@ struct Case {
 
 const Case Cases[] = {
     {"OverlayOff", 240, 180, false, 120, 0, 0, 0, 0, 0},
-    {"OverlayOnCloudCrossingIt", 160, 120, true, 200, 0, 0, 0, 0, 0},
+    {"OverlayOnCloudCrossingIt", 160, 120, true, 300, 0, 0, 0, 0, 0},
     {"ResizeInTheMiddle", 240, 180, true, 120, 60, 200, 150, 0, 0},
     {"ExposeByAWindowOverIt", 240, 180, true, 100, 0, 0, 0, 40, 0},
     {"RefusedPasswordPrompt", 240, 180, true, 100, 0, 0, 0, 0, 40},
