@@ -49,11 +49,12 @@ for size in $sizes; do
     tick=$(getconf CLK_TCK)
     xserver=$(pgrep -P "$PPID" Xvfb)
     cpu() { awk "{print \$14 + \$15}" "/proc/$1/stat"; }
+    # The wineserver of this prefix (the machine may run others) works in a
+    # directory named after the prefix'"'"'s device and inode.
     server_pid() {
-      local id; id=$(stat -c "%d %i" "$WINEPREFIX")
-      local dir; dir=/tmp/.wine-$(id -u)/server-$(printf "%x-%x" $id)
-      for p in $(pgrep -x wineserver); do
-        [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$dir" ] && { echo "$p"; return; }
+      local dir; dir=server-$(printf "%x-%x" $(stat -c "%d %i" "$WINEPREFIX"))
+      for p in $(pgrep wineserver); do
+        case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in */"$dir") echo "$p"; return ;; esac
       done
     }
     for overlay in 0 1; do
