@@ -207,10 +207,15 @@ __attribute__((optimize("no-tree-slp-vectorize"))) void DrawPoints(const Turns& 
 void DrawCloud()
 {
     const Turns turns = CurrentTurns();
-    if (turns.x && turns.y && !turns.z)
+#ifndef __OPTIMIZE_SIZE__
+    // Every frame of the saver after its first, in a loop of its own; a build for
+    // size (Zentrix.scr) keeps the one loop.
+    if (turns.x && turns.y && !turns.z) {
         DrawPoints<true>(turns);
-    else
-        DrawPoints<false>(turns);
+        return;
+    }
+#endif
+    DrawPoints<false>(turns);
 }
 
 void SetView(int32_t w, int32_t h)

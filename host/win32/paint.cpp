@@ -2,7 +2,7 @@
 // once a frame period; each paint runs the core's frame with the frame-rate overlay
 // between its erase and its drawing, and copies to the window what the frame
 // changed (everything after the back buffer is made or the window may have lost
-// its contents). No state of its own (the frame count is the core's). The timer
+// its contents). Owns the overlay text last copied (the frame count is the core's). The timer
 // thread touches only SaverWindow and ExitRequested; everything else here runs on
 // the main thread.
 #include "decimal.h"
@@ -34,6 +34,24 @@ int FpsText(wchar_t* text)
 }
 
 namespace {
+
+// The overlay's text as the window shows it. A frame whose text is the same has not
+// changed the box outside its own rectangles, so the box is not copied again: under
+// Wine, whose window surface reaches the screen as the union of a frame's copies,
+// the corner's box and the cloud's rectangles would span the screen. A stale text
+// is harmless: a new back buffer or a lost view copies everything.
+wchar_t ShownText[FpsTextSize + 2];
+int ShownLength = -1;
+
+bool SameAsShown(const wchar_t* text, int length)
+{
+    if (length != ShownLength)
+        return false;
+    for (int i = 0; i < length; ++i)
+        if (text[i] != ShownText[i])
+            return false;
+    return true;
+}
 
 void CopyToWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
@@ -76,9 +94,14 @@ void PaintFrame()
         text[length++] = L' ';
         text[length++] = L' ';
         TextOutW(BackDC, 10, 10, text, length);
-        SIZE extent = {0, 0};
-        GetTextExtentPoint32W(BackDC, text, length, &extent);
-        SetOverlayBox(Rect{10, 10, 10 + extent.cx, 10 + extent.cy});
+        if (!SameAsShown(text, length)) {
+            SIZE extent = {0, 0};
+            GetTextExtentPoint32W(BackDC, text, length, &extent);
+            SetOverlayBox(Rect{10, 10, 10 + extent.cx, 10 + extent.cy});
+            for (int i = 0; i < length; ++i)
+                ShownText[i] = text[i];
+            ShownLength = length;
+        }
         GdiFlush();
     }
     DrawFrame();

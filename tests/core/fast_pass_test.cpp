@@ -128,26 +128,38 @@ uint16_t CallerControlWord()
 #endif
 }
 
-// The settings another part of the process may have made.
+// The settings another part of the process may have made. Default puts back the
+// ones the program started with, for the tests that run after.
 enum class Setting { Default, Precision53, Precision24, RoundTowardZero };
+
+#ifdef _WIN32
+const unsigned int StartSettings = _controlfp(0, 0);
+#else
+const fpu_control_t StartSettings = [] {
+    fpu_control_t word;
+    _FPU_GETCW(word);
+    return word;
+}();
+#endif
 
 void Apply(Setting s)
 {
 #ifdef _WIN32
+    _controlfp(StartSettings, _MCW_PC | _MCW_RC | _MCW_EM);
     switch (s) {
-    case Setting::Default: _fpreset(); break;
+    case Setting::Default: break;
     case Setting::Precision53: _controlfp(_PC_53, _MCW_PC); break;
     case Setting::Precision24: _controlfp(_PC_24, _MCW_PC); break;
     case Setting::RoundTowardZero: _controlfp(_RC_CHOP, _MCW_RC); break;
     }
 #else
-    fpu_control_t word = _FPU_DEFAULT;
+    fpu_control_t word = StartSettings;
     if (s == Setting::Precision53)
         word = (word & ~_FPU_EXTENDED) | _FPU_DOUBLE;
     if (s == Setting::Precision24)
         word = (word & ~_FPU_EXTENDED) | _FPU_SINGLE;
     if (s == Setting::RoundTowardZero)
-        word |= _FPU_RC_ZERO;
+        word = (word & ~0x0C00) | _FPU_RC_ZERO;
     _FPU_SETCW(word);
 #endif
 }
