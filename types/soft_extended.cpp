@@ -445,7 +445,7 @@ void SoftToBits(SoftExtended v, uint16_t& signExponent, uint64_t& mantissa)
 }
 
 // ---- Sine and cosine ----------------------------------------------------------
-// The argument is reduced by the nearest multiple k of pi/2 with 2/pi to 1280 bits
+// The argument is reduced by the nearest multiple k of pi/2 with 2/pi to 384 bits
 // (Payne and Hanek's method), so that the remainder r keeps about 128 significant
 // bits however near x lies to a multiple; sin r and cos r are Taylor series in
 // 127-bit fixed point, rounded once to 64 bits at the end.
@@ -454,14 +454,12 @@ namespace {
 
 // pi/2 with 127 fraction bits (truncated).
 const U128 HalfPi = (static_cast<U128>(0xc90fdaa22168c234ull) << 64) | 0xc4c6628b80dc1cd1ull;
-// The first 1280 fraction bits of 2/pi.
-constexpr int TwoOverPiWords = 20;
+// The first 384 fraction bits of 2/pi: enough for every |x| below 2^193, which
+// takes in every float and every value the core computes.
+constexpr int TwoOverPiWords = 6;
 const uint64_t TwoOverPi[TwoOverPiWords] = {
-    0xa2f9836e4e441529ull, 0xfc2757d1f534ddc0ull, 0xdb6295993c439041ull, 0xfe5163abdebbc561ull,
-    0xb7246e3a424dd2e0ull, 0x06492eea09d1921cull, 0xfe1deb1cb129a73eull, 0xe88235f52ebb4484ull,
-    0xe99c7026b45f7e41ull, 0x3991d639835339f4ull, 0x9c845f8bbdf9283bull, 0x1ff897ffde05980full,
-    0xef2f118b5a0a6d1full, 0x6d367ecf27cb09b7ull, 0x4f463f669e5fea2dull, 0x7527bac7ebe5f17bull,
-    0x3d0739f78a5292eaull, 0x6bfb5fb11f8d5d08ull, 0x56033046fc7b6babull, 0xf0cfbc209af4361dull,
+    0xa2f9836e4e441529ull, 0xfc2757d1f534ddc0ull, 0xdb6295993c439041ull,
+    0xfe5163abdebbc561ull, 0xb7246e3a424dd2e0ull, 0x06492eea09d1921cull,
 };
 // Enough terms for |r| <= pi/4: the first one left out is below 2^-140.
 constexpr int SeriesTerms = 18;
@@ -514,7 +512,7 @@ U128 SeriesStep(U128 z, U128 t, uint64_t divisor)
 }
 
 // |x| = q * pi/2 + r with |r| <= pi/4 (or a hair above); returns q mod 4 and r's sign
-// and magnitude. False when |x| is beyond the table (|x| >= 2^1089).
+// and magnitude. False when |x| is beyond the table (|x| >= 2^193).
 bool Reduce(Ext x, int& quadrant, bool& negative, Wide& r)
 {
     quadrant = 0;

@@ -7,8 +7,9 @@
 // Within the range the core uses (normal numbers, |x| from 2^-16382 up to 2^16384)
 // the results equal the x87 unit's bit for bit; a result below the smallest normal
 // value becomes a zero of its sign, beyond the largest an infinity. Sine and cosine
-// are computed to about 120 bits and rounded once, which gives the x87 sine
-// instruction's results for the arguments the core takes (tests/core/soft_extended).
+// (of |x| below 2^193; NaN beyond) are computed to about 120 bits and rounded once:
+// rounded on to float they equal the x87 unit's for every float, and the figures
+// built with them equal the native ones (tests/core/soft_sine_sweep.cpp, tests/web).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct SoftExtended {
     // A long double literal of the web build (113-bit significand), rounded once to
     // 64 bits; the same value the x87 build's compiler stores for the literal, unless
     // the literal's 113-bit value lies exactly halfway, which no constant of the core's
-    // does (tests/web/web_test.mjs checks them).
+    // does (tests/web/literals_test.py checks them).
     constexpr SoftExtended(long double v);
 
     // Rounded once, halves to even; truncated towards zero for the integers.

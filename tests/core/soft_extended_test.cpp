@@ -114,12 +114,16 @@ Pair CancellingPair()
     return {a, b};
 }
 
-// b exactly half a unit of a's last place (or a few of its bits), gaps beyond 64.
+// b exactly half a unit of a's last place (or a few of its bits), gaps beyond 64;
+// or a hair more than half, with its last bits far below a's, which only the bits
+// lost in the shift decide.
 Pair TiePair()
 {
     const Bits a = MakeValue(CoreExponent(), RandomInt(2), 0);
     const int32_t gap = 63 + static_cast<int32_t>(RandomInt(4));
     Bits b = MakeValue((a.se & 0x7fff) - 16383 - gap, RandomInt(2), 1 + RandomInt(3));
+    if (RandomInt(2))
+        b.m = (1ull << 63) | (Random64() >> (1 + RandomInt(63)));
     return {a, b};
 }
 

@@ -1,7 +1,9 @@
 // web-check: one program built twice, natively (the x87 long double) and for the
 // web (the software extended type), whose outputs the web tests compare line for
 // line. `figure N` is zentrix-tool's own; `hashes` runs the animation as zentrix-tool
-// render does and prints a hash of everything each frame produced.
+// render does and prints a hash of everything each frame produced; `time` times
+// the frame.
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,49 @@ bool ParseNumber(const char* text, uint32_t& value)
     return true;
 }
 
+// The saver's start for a run: as zentrix-tool render, plus the host-side flags.
+void Start(uint32_t seed, uint32_t width, uint32_t height, uint32_t move3d, bool unsort, bool fps, bool mouseSens,
+           bool preview)
+{
+    ResetCore();
+    ResetSoftFrame();
+    ResetSoftClock();
+    Move3D = static_cast<uint8_t>(move3d);
+    UnSortPoints = unsort ? 1 : 0;
+    ShowFPS = fps ? 1 : 0;
+    MouseSens = mouseSens ? 1 : 0;
+    PreviewMode = preview;
+    RandomSeed(seed);
+    StartAnimation();
+    SoftResize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    ResizeView(SoftWidth, SoftHeight);
+}
+
+// time --size WxH --frames N: the mean time of one frame (BeginFrame, DrawFrame,
+// TakeFrameChanges) at 16 ms steps from seed 1, for comparing the two builds.
+int CmdTime(int argc, char** argv)
+{
+    uint32_t width = 800, height = 600, frames = 2000;
+    for (int i = 0; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%ux%u", &width, &height) == 2)
+            continue;
+        if (std::strcmp(argv[i], "--frames") == 0 && ParseNumber(argv[i + 1], frames) && frames > 0)
+            continue;
+        return UsageError("time: bad argument '%s'", argv[i]);
+    }
+    Start(1, width, height, 1, false, false, true, false);
+    const auto begin = std::chrono::steady_clock::now();
+    for (uint32_t frame = 1; frame <= frames; ++frame) {
+        SoftTick += 16;
+        BeginFrame();
+        DrawFrame();
+        TakeFrameChanges();
+    }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
+    std::printf("%ux%u: %.4f ms a frame over %u frames\n", width, height, spent.count() / frames, frames);
+    return 0;
+}
+
 // hashes --seed S --step MS --frames N --size WxH [--every K] [--move3d 0|1]
 //        [--unsort] [--preview] [--fps] [--no-mouse-sens]
 int CmdHashes(int argc, char** argv)
@@ -113,19 +158,7 @@ int CmdHashes(int argc, char** argv)
         if (!ok)
             return UsageError("hashes: bad value for %s", a);
     }
-    // The start of zentrix-tool render, with the two host-side flags as well.
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    Move3D = static_cast<uint8_t>(move3d);
-    UnSortPoints = unsort ? 1 : 0;
-    ShowFPS = fps ? 1 : 0;
-    MouseSens = mouseSens ? 1 : 0;
-    PreviewMode = preview;
-    RandomSeed(seed);
-    StartAnimation();
-    SoftResize(static_cast<int32_t>(width), static_cast<int32_t>(height));
-    ResizeView(SoftWidth, SoftHeight);
+    Start(seed, width, height, move3d, unsort, fps, mouseSens, preview);
     for (uint32_t frame = 1; frame <= frames; ++frame) {
         SoftTick += step;
         BeginFrame();
@@ -156,5 +189,7 @@ int main(int argc, char** argv)
         return CmdFigure(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "hashes") == 0)
         return CmdHashes(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "time") == 0)
+        return CmdTime(argc - 2, argv + 2);
     return UsageError("usage: web-check figure N | hashes --seed S --step MS --frames N --size WxH ...");
 }
