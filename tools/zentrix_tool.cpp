@@ -1,5 +1,4 @@
 // The tool's entry: help text and dispatch to the subcommands.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -55,16 +54,7 @@ const Command Commands[] = {
 
 }  // namespace
 
-int UsageError(const char* format, ...)
-{
-    std::fputs("zentrix-tool: ", stderr);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    return 2;
-}
+const char ProgramName[] = "zentrix-tool";
 
 int main(int argc, char** argv)
 {

@@ -9,6 +9,9 @@ import sys
 from fractions import Fraction
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "model"))
+from golden import round_bits  # noqa: E402  (the exact model's rounding)
+
 LITERAL = re.compile(
     r"(?<![\w.])(0[xX][0-9a-fA-F]*\.?[0-9a-fA-F]*[pP][+-]?\d+|(?:\d+\.\d*|\.\d+|\d+)(?:[eE][+-]?\d+)?)[lL]\b")
 
@@ -20,22 +23,6 @@ def value(text):
         digits = int((whole or "0") + fraction, 16) if (whole + fraction) else 0
         return Fraction(digits) * Fraction(2) ** (int(exponent) - 4 * len(fraction))
     return Fraction(text)
-
-
-def round_bits(v, bits):
-    """v > 0 rounded to `bits` significant bits, halves to even."""
-    e = v.numerator.bit_length() - v.denominator.bit_length()
-    while Fraction(2) ** e > v:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= v:
-        e += 1
-    scale = Fraction(2) ** (bits - 1 - e)
-    scaled = v * scale
-    whole = scaled.numerator // scaled.denominator
-    rest = scaled - whole
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and whole % 2 == 1):
-        whole += 1
-    return whole / scale
 
 
 def main(root):

@@ -355,6 +355,17 @@ async function measureFrames(tab) {
   }
 }
 
+// The rate the live page reaches in a window of w x h over five seconds.
+async function measureLiveRate(base, w, h) {
+  const tab = await openTab(w, h);
+  await tab.send("Page.navigate", { url: base });
+  await tab.until("window.zentrix !== undefined");
+  await sleep(5000);
+  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+  console.log(`measure live page ${w}x${h}: "${text}" (the overlay's average since the start)`);
+  await tab.close();
+}
+
 try {
   const folder = path.dirname(page);
   const server = await serve(folder);
@@ -365,6 +376,8 @@ try {
   await checkStill(Stills[0], httpBase, "http");
   await checkLive(fileBase);
   await checkLive(httpBase);
+  if (measure)
+    await measureLiveRate(fileBase, 1920, 1080);
   server.close();
 } catch (e) {
   check(false, `page test: ${e.stack || e}`);

@@ -4,7 +4,6 @@
 // render does and prints a hash of everything each frame produced; `time` times
 // the frame.
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,16 +171,7 @@ int CmdHashes(int argc, char** argv)
 
 }  // namespace
 
-int UsageError(const char* format, ...)
-{
-    std::fputs("web-check: ", stderr);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    return 2;
-}
+const char ProgramName[] = "web-check";
 
 int main(int argc, char** argv)
 {
