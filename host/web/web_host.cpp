@@ -86,6 +86,13 @@ EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
     return Changes;
 }
 
+// The saver's frame period: the page draws at most one frame per period, as the
+// Windows frame timer does, on screens that refresh faster.
+EMSCRIPTEN_KEEPALIVE uint32_t WebFramePeriod()
+{
+    return FramePeriodMs;
+}
+
 // The canvas may have lost the picture (shown again after a full-screen switch).
 EMSCRIPTEN_KEEPALIVE void WebViewLost()
 {
