@@ -72,9 +72,9 @@ Ext Round(bool negative, int32_t exponent, U128 wide, bool sticky)
 // As Round, for a wide value not yet normalised (not 0).
 Ext Normalise(bool negative, int32_t exponent, U128 wide, bool sticky)
 {
+    // What sticky stands for lies below wide's last bit, so it stays below every
+    // bit that is kept or decides the rounding, however far wide moves up.
     const int shift = LeadingZeros128(wide);
-    // A value with sticky bits always has its top bit at 127 or 126 here, so the
-    // shift never passes them over guard bits that matter.
     return Round(negative, exponent - shift, wide << shift, sticky);
 }
 
