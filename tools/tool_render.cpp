@@ -71,11 +71,12 @@ struct RunOptions {
     bool unsort = false;
     bool preview = false;
     uint32_t width = 800, height = 600, every = 0;
+    uint32_t from = 0;  // the first frame written; 0 until given, then K by default
     const char* out = nullptr;
     const char* gif = nullptr;
 };
 
-enum class Opt { Seed, Step, Frames, Move3D, Unsort, Preview, Size, Every, Out, Gif };
+enum class Opt { Seed, Step, Frames, Move3D, Unsort, Preview, Size, Every, From, Out, Gif };
 
 // One option of a command: its name, and what its value must be (null for a flag).
 struct OptionSpec {
@@ -99,6 +100,7 @@ const OptionSpec RenderOptions[] = {
     {"--preview", Opt::Preview, nullptr},
     {"--size", Opt::Size, "WxH, each from 1 to 16384"},
     {"--every", Opt::Every, "a number from 1 to 100000000"},
+    {"--from", Opt::From, "a frame number from 1 to 100000000"},
     {"--out", Opt::Out, "a file or folder name"},
     {"--gif", Opt::Gif, "a file name"},
 };
@@ -124,6 +126,8 @@ bool Apply(Opt id, const char* v, RunOptions& o)
         return ParseSize(v, o.width, o.height);
     case Opt::Every:
         return ParseCount(v, MaxFrames, o.every) && o.every > 0;
+    case Opt::From:
+        return ParseCount(v, MaxFrames, o.from) && o.from > 0;
     case Opt::Out:
         o.out = v;
         return *v != '\0';
@@ -203,9 +207,14 @@ int CheckRenderOutput(RunOptions& o)
         return UsageError("render: --out and --gif cannot be used together");
     if (o.out == nullptr && o.gif == nullptr)
         return UsageError("render: --out FILE.png, --every K --out DIR or --gif FILE.gif is required");
-    if (o.every > o.frames)
+    if (o.from > 0 && o.every == 0 && o.gif == nullptr)
+        return UsageError("render: --from goes with --every or --gif; --out FILE.png writes the last frame");
+    if (o.every > o.frames && o.from == 0)
         return UsageError("render: --every %u is more than --frames %u, so no frame would be written", o.every,
                           o.frames);
+    if (o.from > o.frames)
+        return UsageError("render: --from %u is after the last frame (--frames %u), so no frame would be written",
+                          o.from, o.frames);
     if (o.out != nullptr && o.every > 0) {
         if (std::strcmp(o.out, "-") == 0)
             return UsageError("render: with --every, --out names a folder; '-' (standard output) takes one "
@@ -216,9 +225,11 @@ int CheckRenderOutput(RunOptions& o)
     }
     if (o.out != nullptr && o.every == 0 && EndsWith(o.out, ".gif"))
         return UsageError("render: --out writes a PNG; --gif %s writes an animated GIF", o.out);
+    if (o.gif != nullptr && o.every == 0)
+        o.every = 1;
+    if (o.from == 0)
+        o.from = o.every;
     if (o.gif != nullptr) {
-        if (o.every == 0)
-            o.every = 1;
         const uint64_t frameMs = uint64_t{o.step} * o.every;
         if (frameMs < MinGifFrameMs) {
             if (o.step == 0)
@@ -261,6 +272,12 @@ void StepFrame(const RunOptions& o)
     DrawFrame();
 }
 
+// Whether frame is one that --every and --from pick: from, from + K, from + 2K ...
+bool Written(const RunOptions& o, uint32_t frame)
+{
+    return frame >= o.from && (frame - o.from) % o.every == 0;
+}
+
 // The back buffer as a PNG at path ("-": standard output).
 int WritePng(const char* path)
 {
@@ -287,7 +304,7 @@ int RenderFrames(const RunOptions& o)
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
         StepFrame(o);
-        if (frame % o.every != 0)
+        if (!Written(o, frame))
             continue;
         const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
         if (int rc = WritePng(path.c_str()))
@@ -305,11 +322,12 @@ int RenderGif(const RunOptions& o)
     std::string error;
     bool ok = BeginGif(file, error);
     const uint64_t frameMs = uint64_t{o.step} * o.every;
+    uint64_t shown = 0;
     for (uint32_t frame = 1; ok && frame <= o.frames; ++frame) {
         StepFrame(o);
-        if (frame % o.every != 0)
+        if (!Written(o, frame))
             continue;
-        const uint64_t shown = frame / o.every;
+        ++shown;
         ok = AddGifFrame(GifDelay((shown - 1) * frameMs, shown * frameMs), error);
     }
     if (ok)

@@ -24,8 +24,8 @@ const char* const PicksUsage =
     "picks SEED K [--unsort]\n"
     "    Print the figure numbers of the first K picks of the figure picker, one a\n"
     "    line, from program start with the random generator seeded by SEED (0 to\n"
-    "    4294967295). --unsort shuffles every figure as the UnSortPoints setting does,\n"
-    "    which draws from the same generator.\n";
+    "    4294967295). --unsort shuffles every figure as the UnSortPoints setting\n"
+    "    does, which draws from the same generator.\n";
 
 const char* const TraceUsage =
     "trace --seed S --step MS --frames N [--move3d 0|1] [--unsort]\n"
@@ -45,15 +45,18 @@ const char* const TraceUsage =
     "      Source Target the figures in SourceCloud and TargetCloud (-1: none yet)\n";
 
 const char* const RenderUsage =
-    "render --seed S --step MS --frames N [--size WxH] [--preview] [--move3d 0|1]\n"
-    "       [--unsort] (--out FILE.png | --every K --out DIR | [--every K] --gif FILE.gif)\n"
-    "    Paint N frames as the saver does, each MS milliseconds after the last, into a\n"
-    "    W x H buffer (800x600 unless --size says otherwise; --preview draws single-\n"
-    "    pixel points, as in the display settings' little screen).\n"
+    "render --seed S --step MS --frames N [--size WxH] [--preview]\n"
+    "       [--move3d 0|1] [--unsort]\n"
+    "       (--out FILE.png | --every K [--from F] --out DIR |\n"
+    "        [--every K] [--from F] --gif FILE.gif)\n"
+    "    Paint N frames as the saver does, each MS milliseconds after the last,\n"
+    "    into a W x H buffer (800x600 unless --size says otherwise; --preview draws\n"
+    "    single-pixel points, as in the display settings' little screen).\n"
     "    --out FILE.png     write the last frame; '-' writes it to standard output\n"
-    "    --every K --out DIR\n"
-    "                       write every K-th frame as DIR/frame-NNNNN.png (K at most N)\n"
-    "    --gif FILE.gif     write frames K, 2K, 3K ... (every frame without --every) as\n"
+    "    --every K [--from F] --out DIR\n"
+    "                       write frames F, F + K, F + 2K ... up to N (F is K unless\n"
+    "                       given) as DIR/frame-NNNNN.png\n"
+    "    --gif FILE.gif     write the same frames (every frame without --every) as\n"
     "                       one looping animated GIF of grey levels; '-' writes it to\n"
     "                       standard output. Each GIF frame shows for MS x K\n"
     "                       milliseconds, kept in whole hundredths of a second so\n"
@@ -63,8 +66,8 @@ const char* const RenderUsage =
 
 const char* const GalleryUsage =
     "gallery --out FILE.png\n"
-    "    All 17 figures at rest, turned a little, in a grid of six columns; '-' writes\n"
-    "    the PNG to standard output.\n";
+    "    All 17 figures at rest, turned a little, in a grid of six columns; '-'\n"
+    "    writes the PNG to standard output.\n";
 
 const char* const Footer =
     "Every option takes its value as '--opt value' or '--opt=value'. Exit codes: 0\n"

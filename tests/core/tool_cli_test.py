@@ -97,6 +97,9 @@ CASES = [
     (["gallery", "--out", "a.png", "extra"], 2, "", "unexpected argument 'extra'", []),
     # No silent surprises: refused, with the reason.
     (["render", *SMALL, "--every", "8", "--out", "d"], 2, "", "--every 8 is more than --frames 7", []),
+    (["render", *SMALL, "--every", "2", "--from", "8", "--out", "d"], 2, "", "--from 8 is after the last frame", []),
+    (["render", *SMALL, "--from", "2", "--out", "a.png"], 2, "", "--from goes with --every or --gif", []),
+    (["render", *SMALL, "--every", "2", "--from", "0", "--out", "d"], 2, "", "bad value for --from: '0'", []),
     (["render", *SMALL, "--every", "2", "--out", "x.png"], 2, "", "not a file like 'x.png'", []),
     (["render", *SMALL, "--every", "2", "--out", "-"], 2, "", "'-' (standard output) takes one picture", []),
     (["render", *SMALL, "--out", "x.gif"], 2, "", "--gif x.gif writes an animated GIF", []),
@@ -124,6 +127,9 @@ CASES = [
     (["render", "--seed=1", "--size=320x240", "--step=16", "--frames=7", "--out=a.png"], 0, "", None, ["a.png"]),
     (["render", *SMALL, "--every", "3", "--out", "frames"], 0, "", None,
      ["frames/", "frames/frame-00003.png", "frames/frame-00006.png"]),
+    (["render", *SMALL, "--every=2", "--from=3", "--out=f"], 0, "", None,
+     ["f/", "f/frame-00003.png", "f/frame-00005.png", "f/frame-00007.png"]),
+    (["render", *SMALL, "--every", "5", "--from", "7", "--out", "f"], 0, "", None, ["f/", "f/frame-00007.png"]),
     (["render", *SMALL, "--preview", "--out", "-"], 0, "png 320x240", None, []),
     (["render", *RUN, "--out", "-"], 0, "png 800x600", None, []),
     (["render", *GIF, "--step", "10", "--every", "2", "--gif", "a.gif"], 0, "", None, ["a.gif"]),
@@ -190,8 +196,8 @@ check(all(len(r.split()) == 17 for r in rows), "trace: 17 columns on every line"
 first = next((r.split()[0] for r in rows[1:] if float(r.split()[13]) < 0), None)
 check(first == "163", f"trace: first bottom bounce in frame {first}")
 
-# The GIF decoded back: (options, frames K, 2K ..., the delays in hundredths). Every
-# frame, first and last included, must be the PNG that --every K --out writes.
+# The GIF decoded back: (options, the delays in hundredths). Every frame (F, F + K
+# ...), first and last included, must be the PNG that --every K --out writes.
 GIFS = [
     (["--seed", "5", "--size", "160x120", "--step", "10", "--frames", "40", "--every", "2"], [2] * 20),
     (["--seed", "2", "--size", "96x72", "--step", "16", "--frames", "10", "--every", "2"], [3, 3, 4, 3, 3]),
@@ -201,10 +207,12 @@ GIFS = [
       "--move3d", "0", "--unsort"], [3] * 10),
     # A buffer so small that frames repeat: a frame with nothing new is still a frame.
     (["--seed", "6", "--size", "2x2", "--step", "10", "--frames", "12", "--every", "2"], [2] * 6),
+    (["--seed", "5", "--size", "128x96", "--step", "10", "--frames", "14", "--every", "2", "--from", "5"], [2] * 5),
 ]
 for opts, delays in GIFS:
     tag = "render --gif " + " ".join(opts)
     every = int(opts[opts.index("--every") + 1])
+    first = int(opts[opts.index("--from") + 1]) if "--from" in opts else every
     with tempfile.TemporaryDirectory() as d:
         gif, pngs = os.path.join(d, "a.gif"), os.path.join(d, "frames")
         if run(["render", *opts, "--gif", gif], d)[0] != 0 or run(["render", *opts, "--out", pngs], d)[0] != 0:
@@ -218,9 +226,10 @@ for opts, delays in GIFS:
                 got = []
                 for k, frame in enumerate(ImageSequence.Iterator(im)):
                     got.append(frame.info.get("duration", 0) // 10)
-                    with Image.open(os.path.join(pngs, "frame-%05d.png" % ((k + 1) * every))) as png:
+                    number = first + k * every
+                    with Image.open(os.path.join(pngs, "frame-%05d.png" % number)) as png:
                         same = frame.convert("RGB").tobytes() == png.convert("RGB").tobytes()
-                    check(same, f"{tag}: GIF frame {k} is not the PNG of frame {(k + 1) * every}")
+                    check(same, f"{tag}: GIF frame {k} is not the PNG of frame {number}")
                 check(got == delays, f"{tag}: delays {got}, want {delays}")
                 check(min(got) >= 2, f"{tag}: a delay below two hundredths")
         except (OSError, ValueError) as e:
