@@ -9,6 +9,7 @@ import io
 import os
 import pty
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -170,8 +171,10 @@ for case in CASES:
     check(written == sorted(files), f"{tag}: wrote {written}, want {sorted(files)}")
 
 # A refusal to paint a picture on the terminal: through a pseudo-terminal.
+scratch = tempfile.mkdtemp()
 pid, fd = pty.fork()
 if pid == 0:
+    os.chdir(scratch)
     os.execv(TOOL, [TOOL, "gallery", "--out", "-"])
 said = b""
 while True:
@@ -185,6 +188,8 @@ while True:
 _, status = os.waitpid(pid, 0)
 check(os.waitstatus_to_exitcode(status) == 2 and b"terminal" in said and b"PNG" not in said,
       f"gallery --out - on a terminal: exit {os.waitstatus_to_exitcode(status)}, said {said[:80]!r}")
+check(files_in(scratch) == [], f"gallery --out - on a terminal wrote {files_in(scratch)}")
+shutil.rmtree(scratch)
 
 # The timeline: 300 frames, 17 columns, the first bounce at the bottom edge (DriftY,
 # column 14, turns negative) in frame 163.
