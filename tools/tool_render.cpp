@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,17 +236,14 @@ int CheckRenderOutput(RunOptions& o)
             if (o.step == 0)
                 return UsageError("render: --gif needs a --step above 0 (each GIF frame shows for --step x "
                                   "--every ms)");
-            return UsageError("render: --gif with --step %u and --every %u shows each frame for %llu ms, less than "
-                              "the %llu ms GIF players keep to; use --every %llu",
-                              o.step, o.every, static_cast<unsigned long long>(frameMs),
-                              static_cast<unsigned long long>(MinGifFrameMs),
-                              static_cast<unsigned long long>((MinGifFrameMs + o.step - 1) / o.step));
+            return UsageError("render: --gif with --step %u and --every %u shows each frame for %" PRIu64
+                              " ms, less than the %" PRIu64 " ms GIF players keep to; use --every %" PRIu64,
+                              o.step, o.every, frameMs, MinGifFrameMs, (MinGifFrameMs + o.step - 1) / o.step);
         }
         if (frameMs > MaxGifFrameMs)
-            return UsageError("render: --gif with --step %u and --every %u shows each frame for %llu ms, more than "
-                              "a GIF's longest delay of %llu ms",
-                              o.step, o.every, static_cast<unsigned long long>(frameMs),
-                              static_cast<unsigned long long>(MaxGifFrameMs));
+            return UsageError("render: --gif with --step %u and --every %u shows each frame for %" PRIu64
+                              " ms, more than a GIF's longest delay of %" PRIu64 " ms",
+                              o.step, o.every, frameMs, MaxGifFrameMs);
     }
     return RefuseTerminal(o, o.gif != nullptr ? o.gif : o.out);
 }
