@@ -1,5 +1,5 @@
 # The two commands of the README, over CMake:
-#   make test   installs what is missing, builds both builds, runs every test
+#   make test   installs what is missing, builds every build, runs every test
 #   make run    installs what is missing, builds, and shows the saver
 # Built files land under build/: build/native (tools, native tests),
 # build/win32 (Zentrix.scr, Windows tests) and build/web (the page, index.html).
@@ -25,8 +25,12 @@ native: setup
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
+# The toolchain file counts only when a build folder is first configured; CMake
+# warns that it was "not used" when it is given again.
+WIN32_TOOLCHAIN = $(if $(wildcard $(WIN32)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+
 win32: setup
-	@cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	@cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=MinSizeRel $(WIN32_TOOLCHAIN) >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
 
 # The page: the core and the browser host with Debian's emscripten, one file. Its
