@@ -11,6 +11,8 @@ using Extended = SoftExtended;
 
 inline Extended ExtSqrt(Extended v) { return SoftSqrt(v); }
 inline Extended ExtFloor(Extended v) { return SoftFloor(v); }
+inline Extended ExtRint(Extended v) { return SoftRint(v); }
+inline Extended ExtFabs(Extended v) { return SoftFabs(v); }
 inline Extended ExtSin(Extended v) { return SoftSin(v); }
 inline Extended ExtCos(Extended v) { return SoftCos(v); }
 #else
@@ -20,6 +22,8 @@ using Extended = long double;
 
 inline Extended ExtSqrt(Extended v) { return sqrtl(v); }
 inline Extended ExtFloor(Extended v) { return floorl(v); }
+inline Extended ExtRint(Extended v) { return rintl(v); }
+inline Extended ExtFabs(Extended v) { return fabsl(v); }
 inline Extended ExtSin(Extended v) { return sinl(v); }
 inline Extended ExtCos(Extended v) { return cosl(v); }
 #endif

@@ -418,6 +418,41 @@ Ext SoftFloor(Ext v)
     return Ext(m, e, v.negative);
 }
 
+Ext SoftRint(Ext v)
+{
+    if (IsSpecial(v) || v.mantissa == 0 || v.exponent >= 63)
+        return v;
+    if (v.exponent < -1)
+        return Zero(v.negative);
+    // The whole part's last place and the halfway point below it.
+    const int drop = 63 - v.exponent;  // 1 to 64 fraction bits
+    const uint64_t unit = drop == 64 ? 0 : 1ull << drop;
+    const uint64_t fractionMask = drop == 64 ? UINT64_MAX : unit - 1;
+    const uint64_t half = 1ull << (drop - 1);
+    const uint64_t fraction = v.mantissa & fractionMask;
+    uint64_t m = v.mantissa & ~fractionMask;
+    int32_t e = v.exponent;
+    const bool odd = drop == 64 ? false : (m & unit) != 0;
+    if (fraction > half || (fraction == half && odd)) {
+        if (drop == 64) {
+            m = TopBit;  // |v| in (1/2, 1) rounds to 1
+            e = 0;
+        } else if ((m += unit) == 0) {
+            m = TopBit;
+            ++e;
+        }
+    }
+    if (m == 0)
+        return Zero(v.negative);
+    return Ext(m, e, v.negative);
+}
+
+Ext SoftFabs(Ext v)
+{
+    v.negative = false;
+    return v;
+}
+
 SoftExtended SoftFromBits(uint16_t signExponent, uint64_t mantissa)
 {
     const bool negative = (signExponent & 0x8000) != 0;

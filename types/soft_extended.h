@@ -58,6 +58,9 @@ bool operator>=(SoftExtended a, SoftExtended b);
 
 SoftExtended SoftSqrt(SoftExtended v);
 SoftExtended SoftFloor(SoftExtended v);
+// The nearest whole number, halves to even (the x87's rounding to an integer).
+SoftExtended SoftRint(SoftExtended v);
+SoftExtended SoftFabs(SoftExtended v);
 SoftExtended SoftSin(SoftExtended v);
 SoftExtended SoftCos(SoftExtended v);
 

@@ -158,6 +158,8 @@ const Operation Operations[] = {
          return SoftSqrt(a);
      }},
     {"floor", [](long double a, long double) { return Store(floorl(a)); }, [](Ext a, Ext) { return SoftFloor(a); }},
+    {"rint", [](long double a, long double) { return Store(rintl(a)); }, [](Ext a, Ext) { return SoftRint(a); }},
+    {"fabs", [](long double a, long double) { return Store(fabsl(a)); }, [](Ext a, Ext) { return SoftFabs(a); }},
 };
 
 const struct {
@@ -222,8 +224,13 @@ TEST(SoftExtended, ZeroSignsFollowTheX87Unit)
             EXPECT_EQ(HardBits(Store(a * b)), SoftBits(sa * sb)) << static_cast<double>(a) << " * " << static_cast<double>(b);
         }
         EXPECT_EQ(HardBits(Store(floorl(a))), SoftBits(SoftFloor(Ext(a))));
+        EXPECT_EQ(HardBits(Store(rintl(a))), SoftBits(SoftRint(Ext(a))));
     }
     EXPECT_EQ(HardBits(Store(sqrtl(-0.0L))), SoftBits(SoftSqrt(Ext(-0.0L))));
+    // Whole-number rounding at and around its halves, and below one.
+    for (long double a : {0.5L, -0.5L, 0.25L, -0.75L, 1.5L, 2.5L, -2.5L, 3.5L, 0x1p62L + 0.5L, 0x1.fffffffffffffffep62L,
+                          0.5L + 0x1p-64L, 1e-30L})
+        EXPECT_EQ(HardBits(Store(rintl(a))), SoftBits(SoftRint(Ext(a)))) << static_cast<double>(a);
     EXPECT_EQ(HardBits(Store(-0.0L / 3.0L)), SoftBits(Ext(-0.0L) / Ext(3.0L)));
 }
 
