@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "extended.h"
 #include "render.h"
 #include "seam.h"
 #include "state.h"
@@ -41,16 +42,16 @@ Turns CurrentTurns()
     t.y = AngleY != 0.0f;
     t.z = AngleZ != 0.0f;
     if (t.x) {
-        t.sx = static_cast<float>(sinl(static_cast<long double>(AngleX)));
-        t.cx = static_cast<float>(cosl(static_cast<long double>(AngleX)));
+        t.sx = static_cast<float>(ExtSin(static_cast<Extended>(AngleX)));
+        t.cx = static_cast<float>(ExtCos(static_cast<Extended>(AngleX)));
     }
     if (t.y) {
-        t.sy = static_cast<float>(sinl(static_cast<long double>(AngleY)));
-        t.cy = static_cast<float>(cosl(static_cast<long double>(AngleY)));
+        t.sy = static_cast<float>(ExtSin(static_cast<Extended>(AngleY)));
+        t.cy = static_cast<float>(ExtCos(static_cast<Extended>(AngleY)));
     }
     if (t.z) {
-        t.sz = static_cast<float>(sinl(static_cast<long double>(AngleZ)));
-        t.cz = static_cast<float>(cosl(static_cast<long double>(AngleZ)));
+        t.sz = static_cast<float>(ExtSin(static_cast<Extended>(AngleZ)));
+        t.cz = static_cast<float>(ExtCos(static_cast<Extended>(AngleZ)));
     }
     return t;
 }
@@ -60,7 +61,7 @@ Turns CurrentTurns()
 template <bool XYOnly = false>
 Point3 Rotate(const Turns& t, Point3 v)
 {
-    using L = long double;
+    using L = Extended;
     if (XYOnly || t.x) {
         const float y = static_cast<float>(L(v.y) * t.cx - L(v.z) * t.sx);
         const float z = static_cast<float>(L(v.y) * t.sx + L(v.z) * t.cx);
@@ -91,9 +92,9 @@ Point3 RotatePoint(Point3 p)
 
 Colour ShadePoint(Point3 p)
 {
-    using L = long double;
+    using L = Extended;
     const L dz = L(p.z) - 1.732L;
-    const float d = static_cast<float>(sqrtl(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
+    const float d = static_cast<float>(ExtSqrt(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
     // Truncated through double, which needs no switch of the x87 rounding mode.
     // That cannot carry the level across a whole number: 62 x d, d a single, is
     // either whole or at least 2^-40 away from it, except when d is below 2^-17,
@@ -108,17 +109,17 @@ Colour ShadePoint(Point3 p)
 
 bool ProjectPoint(Point3 p, ScreenPoint& s)
 {
-    using L = long double;
+    using L = Extended;
     const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / 10.0L);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position
     // Nearest whole numbers, halves to even, at any precision.
-    const L x = std::rint((L(p.x) + OffsetX) / w * ScaleX);
-    const L y = std::rint((L(p.y) + OffsetY) / w * ScaleY);
+    const L x = ExtRint((L(p.x) + OffsetX) / w * ScaleX);
+    const L y = ExtRint((L(p.y) + OffsetY) / w * ScaleY);
     // Too far out to be drawn: a divisor tiny but not 0. Inside, the conversions
     // are exact.
     const L limit = CoordinateLimit;
-    if (!(std::fabs(x) < limit) || !(std::fabs(y) < limit))
+    if (!(ExtFabs(x) < limit) || !(ExtFabs(y) < limit))
         return false;
     s.x = static_cast<int32_t>(x) + CenterX;
     s.y = static_cast<int32_t>(y) + CenterY;
@@ -165,7 +166,7 @@ namespace {
 template <bool XYOnly>
 __attribute__((optimize("no-tree-slp-vectorize"))) void DrawPoints(const Turns& turns)
 {
-    using L = long double;
+    using L = Extended;
     const L offsetX = OffsetX, offsetY = OffsetY, offsetZ = OffsetZ;
     const L scaleX = ScaleX, scaleY = ScaleY;
     const int32_t centerX = CenterX, centerY = CenterY;

@@ -1,4 +1,4 @@
-// The x87 unit's settings that the core's long double arithmetic depends on: a
+// The x87 unit's settings that the core's extended arithmetic depends on: a
 // 64-bit significand and rounding to nearest, halves to even. A process may set
 // others (a DLL, a hook, a call to _controlfp); the core sets its own around a
 // frame's work and gives the caller's back after. Also the one conversion of an
@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+
+#include "extended.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #define ZX_X87 1
@@ -82,14 +84,17 @@ constexpr int32_t CoordinateLimit = 1 << 30;
 // value beyond 32 bits stores the integer indefinite (-2^31), which the range
 // check turns away like any other far value. Needs the core's control word (the
 // invalid operation masked).
-inline bool RoundToPixel(long double v, int32_t& pixel)
+inline bool RoundToPixel(Extended v, int32_t& pixel)
 {
-#if defined(ZX_X87) && LDBL_MANT_DIG == 64
+#if defined(ZX_X87) && LDBL_MANT_DIG == 64 && !ZX_SOFT_EXTENDED
     __asm__("fistpl %0" : "=m"(pixel) : "t"(v) : "st");
 #else
-    if (!(std::fabs(v) < static_cast<long double>(CoordinateLimit)))
+    // Without the unit (the software extended type, a wider long double): the
+    // nearest whole number, halves to even, and the same range.
+    const Extended whole = ExtRint(v);
+    if (!(ExtFabs(whole) < Extended(CoordinateLimit)))
         return false;
-    pixel = static_cast<int32_t>(std::lrint(v));
+    pixel = static_cast<int32_t>(whole);
 #endif
     return static_cast<uint32_t>(pixel) + uint32_t(CoordinateLimit - 1) <=
            2u * uint32_t(CoordinateLimit - 1);

@@ -23,8 +23,10 @@ sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080}
 
 # The three programs: the saver, the full-copy saver, the floor.
 make --no-print-directory win32 >/dev/null
-cmake -S . -B build/measure/full-copy -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DZX_FULL_COPY=ON >/dev/null
+toolchain=()
+[ -f build/measure/full-copy/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+cmake -S . -B build/measure/full-copy -DCMAKE_BUILD_TYPE=MinSizeRel "${toolchain[@]}" \
+  -DZX_FULL_COPY=ON >/dev/null
 cmake --build build/measure/full-copy -j "$(nproc)" --target zentrix_scr >/dev/null
 declare -A program=(
   [new]="$root/build/win32/Zentrix.scr"

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Installs what the two builds and the Wine tests need on a Debian 12 machine.
+# Installs what the builds and the Wine tests need on a Debian 12 machine.
 # Idempotent: it only calls apt when a package is missing, and only adds the
 # i386 architecture (for Wine's 32-bit half) when it is not there yet.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config python3
-  libgtest-dev googletest libbenchmark-dev libpng-dev
+  libgtest-dev googletest libbenchmark-dev libpng-dev libgif-dev python3-pil
   g++-mingw-w64-i686
   wine wine32:i386
   xvfb xdotool x11-utils
 )
-# `make run` also takes screenshots.
+# `make run` also takes screenshots; the web build and its tests (`make web`,
+# `make test`) need emscripten, node and chromium.
 if [ "${1:-}" = "--run" ]; then packages+=(imagemagick); fi
+if [ "${1:-}" = "--web" ]; then packages+=(emscripten nodejs chromium); fi
 # tools/measure.sh counts the frame's instructions.
 if [ "${1:-}" = "--measure" ]; then packages+=(valgrind); fi
 
