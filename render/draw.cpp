@@ -163,8 +163,14 @@ namespace {
 // to the compiler when XYOnly. The steps and their roundings are those of
 // RotatePoint, ShadePoint, ProjectPoint and PlotPoint. The fields of the square
 // are stored one by one rather than packed in vector registers.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZX_FIELD_BY_FIELD __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define ZX_FIELD_BY_FIELD
+#endif
+
 template <bool XYOnly>
-__attribute__((optimize("no-tree-slp-vectorize"))) void DrawPoints(const Turns& turns)
+ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
 {
     using L = Extended;
     const L offsetX = OffsetX, offsetY = OffsetY, offsetZ = OffsetZ;
