@@ -23,6 +23,7 @@ struct HackOptions {
     uint32_t tickStep = 0;        // 0: the real clock
     uint32_t frames = 0;          // 0: no end
     bool noShm = false;
+    bool fullPut = false;         // copy the whole window every frame
 };
 
 enum class ParseResult { Run, Help, Bad };

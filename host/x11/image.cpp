@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
-#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,7 +26,7 @@ XShmSegmentInfo Segment = {};
 bool HaveSegment = false;
 // Converted visuals only: the frame as the core draws it.
 bool Direct = true;
-std::vector<uint32_t> Converted;
+uint32_t* Converted = nullptr;  // calloc'd
 
 int ShmMajorOpcode = -1;
 bool AttachFailed = false;
@@ -70,6 +69,8 @@ void FreeFrameImage()
     }
     XDestroyImage(Image);
     Image = nullptr;
+    std::free(Converted);
+    Converted = nullptr;
     FrameBuffer = PixelBuffer{nullptr, 0, 0, 0};
 }
 
@@ -211,12 +212,14 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
     std::memset(Image->data, 0, static_cast<size_t>(Image->bytes_per_line) * static_cast<size_t>(h));
     Direct = TakesPixelsAsTheyAre(Image);
     if (Direct) {
-        Converted.clear();
-        Converted.shrink_to_fit();
         FrameBuffer = PixelBuffer{reinterpret_cast<uint32_t*>(Image->data), w, h, Image->bytes_per_line / 4};
     } else {
-        Converted.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-        FrameBuffer = PixelBuffer{Converted.data(), w, h, w};
+        Converted = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+        if (Converted == nullptr) {
+            std::fprintf(stderr, "zentrix: no memory for a %dx%d frame\n", w, h);
+            std::exit(1);
+        }
+        FrameBuffer = PixelBuffer{Converted, w, h, w};
     }
 }
 

@@ -184,6 +184,8 @@ void RunFrame()
     if (ShowFPS != 0)
         SetOverlayBox(DrawFpsOverlay(FrameBuffer));
     DrawFrame();
+    if (Options.fullPut)
+        MarkViewLost();
     PutChanges(TakeFrameChanges());
 }
 

@@ -32,7 +32,8 @@ const char UsageText[] =
     "  -seed N             the random seed\n"
     "  -tick-step MS       a clock that advances exactly MS per frame\n"
     "  -frames N           draw N frames, then keep showing the last one\n"
-    "  -no-shm             copy with XPutImage even where shared memory works\n";
+    "  -no-shm             copy with XPutImage even where shared memory works\n"
+    "  -full-put           copy the whole window every frame (to measure against)\n";
 
 namespace {
 
@@ -126,6 +127,8 @@ ParseResult ParseOptions(int argc, char** argv, HackOptions& o)
             (is("-frames") ? o.frames : o.tickStep) = static_cast<uint32_t>(n);
         } else if (is("-no-shm"))
             o.noShm = true;
+        else if (is("-full-put"))
+            o.fullPut = true;
         else {
             std::fprintf(stderr, "zentrix: unknown option '%s'\n", arg);
             return ParseResult::Bad;

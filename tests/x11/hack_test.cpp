@@ -237,6 +237,27 @@ std::vector<uint32_t> Reference(const HackRun& r)
     return SoftPixels;
 }
 
+// The pixels of the screen's visual for 0x00rrggbb pixels: the same where it has
+// eight bits of each in that order, else each channel scaled to its mask.
+std::vector<uint32_t> InScreenFormat(std::vector<uint32_t> pixels)
+{
+    const Visual* v = DefaultVisual(Dpy, DefaultScreen(Dpy));
+    if (v->red_mask == 0xFF0000ul && v->green_mask == 0xFF00ul && v->blue_mask == 0xFFul)
+        return pixels;
+    auto channel = [](uint32_t value8, unsigned long mask) {
+        int shift = 0;
+        while ((mask & 1u) == 0) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<uint32_t>(((value8 * mask + 127) / 255) << shift);
+    };
+    for (uint32_t& p : pixels)
+        p = channel(p >> 16, v->red_mask) | channel((p >> 8) & 0xFFu, v->green_mask) |
+            channel(p & 0xFFu, v->blue_mask);
+    return pixels;
+}
+
 std::vector<std::string> RunArgs(const HackRun& r)
 {
     std::vector<std::string> a = {"-seed", std::to_string(r.seed), "-tick-step", std::to_string(r.step),
@@ -341,7 +362,7 @@ class SamePixels : public HackTest, public ::testing::WithParamInterface<PixelCa
 TEST_P(SamePixels, AsTheSoftwareFramebuffer)
 {
     const PixelCase& c = GetParam();
-    const std::vector<uint32_t> want = Reference(c.run);
+    const std::vector<uint32_t> want = InScreenFormat(Reference(c.run));
     const Window win = MakeWindow(c.run.w, c.run.h);
     std::vector<std::string> args = RunArgs(c.run);
     args.push_back("-window-id");
