@@ -2,6 +2,7 @@
 // own clock one period apart, copies what each frame changed, and follows the
 // window's size, exposure and (in a window of its own) the input that ends it.
 // Owns the display connection and the window. One thread.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -252,6 +253,9 @@ uint32_t ClockSeed()
 
 int main(int argc, char** argv)
 {
+    // Whatever the parent left ignored, SIGTERM ends the hack at once (no segment
+    // outlives it: each is marked for removal as soon as it is attached).
+    std::signal(SIGTERM, SIG_DFL);
     switch (ParseOptions(argc, argv, Options)) {
     case ParseResult::Help:
         std::fputs(UsageText, stdout);

@@ -3,7 +3,7 @@
 # program, the screen shows the cloud (grey pixels only, about as many as 200
 # points make); deactivated, the hack is gone. The daemon refuses to run hacks as
 # root, so as root it runs as nobody, with a home of its own for its settings.
-# Run under with_xvfb.sh.
+# Run under tools/with-xvfb.sh.
 #   daemon_test.sh path/to/zentrix path/to/screen_shot [screenshot.png]
 # ZX_HACK_ARGS adds options to the hack's command line (e.g. --fps for a picture).
 set -u

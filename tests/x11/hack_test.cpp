@@ -1,4 +1,4 @@
-// The hack zentrix from the outside, on the Xvfb that with_xvfb.sh starts: its
+// The hack zentrix from the outside, on the Xvfb that tools/with-xvfb.sh starts: its
 // pixels in a window of the test's own against the software framebuffer rendered
 // here with the same contract calls, its windows, its size changes, its exits and
 // the shared memory it leaves (none).
@@ -322,7 +322,7 @@ public:
     void SetUp() override
     {
         Dpy = XOpenDisplay(nullptr);
-        ASSERT_NE(Dpy, nullptr) << "no X display: run under with_xvfb.sh";
+        ASSERT_NE(Dpy, nullptr) << "no X display: run under tools/with-xvfb.sh";
         XSetErrorHandler(IgnoreXError);
     }
     void TearDown() override

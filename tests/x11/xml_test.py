@@ -2,7 +2,7 @@
 """zentrix.xml, the settings description that XScreenSaver's dialog reads: well
 formed, its settings mapped to the hack's flags, and every option it can put on the
 command line accepted by the hack (which then runs until it is stopped).
-Run under with_xvfb.sh.
+Run under tools/with-xvfb.sh.
     xml_test.py path/to/zentrix.xml path/to/zentrix"""
 import itertools
 import signal
@@ -65,6 +65,10 @@ def accepted(args):
 for combination in itertools.product(*choices.values()):
     args = command + [word for choice in combination for word in choice.split()]
     ok, why = accepted(args)
+    if not ok and why and "cannot open display" in why[0]:
+        # The server, not the options: once more before it counts.
+        print("note: retrying", " ".join(args), "after", why[0])
+        ok, why = accepted(args)
     if not ok:
         failures.append(f"the hack refused {' '.join(args)}: {why}")
 

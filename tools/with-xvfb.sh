@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command with DISPLAY set to a private Xvfb that is large enough for a
-# 1920 x 1080 window, and stops that server afterwards. The server picks a free
-# display number itself (-displayfd), so other servers on the machine are left be.
-#   with_xvfb.sh [-screen WxHxD] command args...
+# Runs a command with DISPLAY set to a private Xvfb (2048 x 1200 at 24 bits unless
+# -screen says otherwise: room for a 1920 x 1080 window) and ZX_XVFB_PID to its
+# process, and stops that server afterwards. The server picks a free display
+# number itself (-displayfd), so other servers on the machine are left be.
+#   tools/with-xvfb.sh [-screen WxHxD] command args...
 set -euo pipefail
 screen=2048x1200x24
 if [ "${1:-}" = "-screen" ]; then screen=$2; shift 2; fi
@@ -22,6 +23,6 @@ for _ in $(seq 100); do
   kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$display_no" ] || { echo "with_xvfb: Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display_no"
+[ -n "$display_no" ] || { echo "with-xvfb: Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display_no" ZX_XVFB_PID=$xvfb_pid
 "$@"
