@@ -44,8 +44,10 @@ int main(int argc, char** argv)
     std::printf("grey %ld other %ld\n", grey, other);
     if (argc > 1) {
         std::string error;
-        if (!WriteBufferPng(argv[1], error)) {
-            std::fprintf(stderr, "screen_shot: %s\n", error.c_str());
+        FILE* file = std::fopen(argv[1], "wb");
+        const bool written = file != nullptr && WriteBufferPng(file, error);
+        if (file == nullptr || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "screen_shot: cannot write %s %s\n", argv[1], error.c_str());
             return 1;
         }
     }
