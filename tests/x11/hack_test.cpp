@@ -391,6 +391,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"LongRun", {4, 50, 400, 800, 600, true, true, false}, true}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
 
+// On the real clock the overlay's figure changes from frame to frame: what the
+// partial copies left on the screen must be what a whole copy (forced by an
+// exposure once the last frame is drawn) shows.
+TEST_F(HackTest, PartialCopiesShowWhatAWholeCopyShows)
+{
+    constexpr int W = 640, H = 480;
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shm" : "no shm");
+        const Window win = MakeWindow(W, H);
+        std::vector<std::string> args = {"-window-id", Hex(win), "-fps", "-seed", "12", "-frames", "400",
+                                         "-delay", "700"};
+        if (!shm)
+            args.push_back("-no-shm");
+        Hack& h = Start(args);
+        // Done when two reads a while apart agree.
+        std::vector<uint32_t> partial, again;
+        for (int waited = 0; waited < 10000; waited += 300) {
+            usleep(300000);
+            again = ReadWindow(win, W, H);
+            if (!partial.empty() && CountDifferent(partial, again) == 0)
+                break;
+            partial = again;
+        }
+        ASSERT_FALSE(AnyPixel(partial, static_cast<uint32_t>(Background)));
+        XClearArea(Dpy, win, 0, 0, 0, 0, True);
+        XSync(Dpy, False);
+        std::vector<uint32_t> whole;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            usleep(50000);
+            whole = ReadWindow(win, W, H);
+            if (!AnyPixel(whole, static_cast<uint32_t>(Background)))
+                break;
+        }
+        EXPECT_EQ(CountDifferent(partial, whole), 0u);
+        StopHack(h);
+        XDestroyWindow(Dpy, win);
+    }
+}
+
 // ---- Windows -------------------------------------------------------------------
 
 // -root draws into $XSCREENSAVER_WINDOW; with --window-id too (as XScreenSaver's
