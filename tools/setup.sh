@@ -10,6 +10,9 @@ packages=(
   g++-mingw-w64-i686
   wine wine32:i386
   xvfb xdotool x11-utils
+  # The X11 hack and its tests: Xlib with MIT-SHM, the real daemon, the XML check,
+  # the shared-memory listing (ipcs) and the unprivileged run (setpriv).
+  libx11-dev libxext-dev xscreensaver xscreensaver-data libxml2-utils util-linux
 )
 # `make run` also takes screenshots; the web build and its tests (`make web`,
 # `make test`) need emscripten, node and chromium.
