@@ -49,7 +49,7 @@ for size in $sizes; do
     wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d "$ZX_DESKTOP" /f >/dev/null 2>&1
     wineserver -w
     tick=$(getconf CLK_TCK)
-    xserver=$(pgrep -P "$PPID" Xvfb)
+    xserver=$ZX_XVFB_PID  # tools/with-xvfb.sh, under tools/with-wine.sh
     cpu() { awk "{print \$14 + \$15}" "/proc/$1/stat"; }
     # The wineserver of this prefix (the machine may run others) works in a
     # directory named after the prefix'"'"'s device and inode.
