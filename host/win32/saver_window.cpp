@@ -1,18 +1,11 @@
 // The saver window's procedure: creation starts the animation, every size change
 // remakes the back buffer and the view values, paint messages reach the painter
 // while the window has the focus, and the inputs of the mode end the saver through
-// one close sequence that asks the password first. Owns SaverCloseState and writes
+// one close sequence that asks the password first. Writes SaverCloseState and
 // the shared window variables of host.h. Main thread only.
 #include "frame.h"
 #include "host.h"
 #include "saver.h"
-
-CloseState SaverCloseState = CloseState::Running;
-
-void ResetSaverWindow()
-{
-    SaverCloseState = CloseState::Running;
-}
 
 void OnCreate()
 {
@@ -66,6 +59,10 @@ void CloseSaver()
         return;
     SaverCloseState = CloseState::Asking;
     bool mayClose = CheckPassword();
+    // The prompt dispatches the window's messages: should the window have gone
+    // meanwhile, its destruction has finished the close already.
+    if (SaverCloseState != CloseState::Asking)
+        return;
     if (!mayClose) {
         SaverCloseState = CloseState::Running;
         return;

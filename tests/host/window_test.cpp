@@ -1,6 +1,7 @@
 // The saver window in this test's own process: the command-line rules of start-up,
 // the back buffer and view values that a size change makes, and a close sequence
-// that runs more than once. No password is set here, so every close is let through.
+// that runs more than once. No password is set here, so every close is let through,
+// except where the test password module's prompt is asked for.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "render.h"
 #include "saver.h"
 #include "startup.h"
+#include "support.h"
 
 namespace {
 
@@ -256,6 +258,73 @@ TEST_F(SaverWindowTest, MouseMovesCountOnlyWithMouseSens)
     SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Closed);
     EXPECT_EQ(MouseMoveCount, 5);
+}
+
+// ---- The close inside the password prompt --------------------------------------
+
+const char DesktopKey[] = "Control Panel\\Desktop";
+const char SwitchName[] = "ScreenSaveUsePassword";
+
+// The window procedure under the saver's own, and the message the test module sends
+// the owner from inside its prompt.
+WNDPROC SaverProc = nullptr;
+UINT PromptMessage = 0;
+
+// Destroys the window from inside the prompt, as something else on the desktop
+// could; the prompt then returns into a close that its destruction has finished.
+LRESULT CALLBACK DestroyedInPrompt(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == PromptMessage) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return CallWindowProcA(SaverProc, window, message, wParam, lParam);
+}
+
+class PromptTest : public SaverWindowTest {
+protected:
+    void SetUp() override
+    {
+        savedSwitch = SaveKeyState(HKEY_CURRENT_USER, DesktopKey);
+        savedModule = SaveKeyState(HKEY_CURRENT_USER, "Software\\ZentrixTest");
+        SaverWindowTest::SetUp();
+        ASSERT_TRUE(WriteDwordValue(HKEY_CURRENT_USER, DesktopKey, SwitchName, 1));
+        PromptMessage = RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE);
+    }
+    void TearDown() override
+    {
+        SaverWindowTest::TearDown();
+        RestoreKeyState(savedModule);
+        RestoreKeyState(savedSwitch);
+    }
+    KeyState savedSwitch, savedModule;
+};
+
+TEST_F(PromptTest, AWindowDestroyedDuringThePromptStaysClosed)
+{
+    for (bool accept : {false, true}) {
+        if (!IsWindow(SaverWindow)) {  // the last round's went
+            ResetSaverWindow();
+            ResetHostState();
+            SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
+                                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+            ASSERT_NE(SaverWindow, nullptr);
+        }
+        SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+        SaverProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            SaverWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyedInPrompt)));
+        SetPasswordAnswer(accept);
+        ClearPasswordRecord();
+
+        SendMessageA(SaverWindow, WM_KEYDOWN, 'A', 0);
+        EXPECT_EQ(ReadPasswordRecord().calls, 1u) << accept;
+        EXPECT_FALSE(IsWindow(SaverWindow)) << accept;
+        EXPECT_EQ(SaverCloseState, CloseState::Closed) << accept;
+        EXPECT_TRUE(ExitRequested) << accept;
+        EXPECT_FALSE(PaintEnabled) << accept << ": painting on freed objects";
+        EXPECT_EQ(BackDC, nullptr) << accept;
+        EXPECT_EQ(DrainQuit(), 1) << accept;
+    }
 }
 
 // ---- Overlay text ---------------------------------------------------------------------
