@@ -29,6 +29,8 @@ void ResetSaverWindow();
 
 extern const char SaverClassName[];   // "Zentrix"
 extern const char SaverTitle[];       // "Zentrix Screen Saver"
+// Held by a full-screen saver from before its window test to the end of its process.
+extern const char FullScreenMutexName[];
 
 // Registers the class "Zentrix"; true when the system returned an atom.
 bool RegisterSaverClass();

@@ -10,6 +10,7 @@
 
 const char SaverClassName[] = "Zentrix";
 const char SaverTitle[] = "Zentrix Screen Saver";
+const char FullScreenMutexName[] = "ZentrixFullScreenSaver";
 
 const char* CommandArg = "";
 HWND PreviousActiveWindow = nullptr;
@@ -74,15 +75,37 @@ static void ShowError(const char* text)
 
 // The saver window, from the single-instance test to the restored system state.
 // Returns false when it ended before the message loop.
+// Whether a full-screen saver runs already, or starts at this moment. A full-screen
+// saver takes the named mutex before it looks for the window and keeps it until its
+// process ends, so that of two started at once only one passes; a preview only
+// looks, so that a running preview never stops a new instance.
+static bool AnotherSaverRuns(bool fullScreen)
+{
+    if (fullScreen) {
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, FullScreenMutexName);
+        if (mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+            CloseHandle(mutex);
+            return true;
+        }
+    } else {
+        HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, FullScreenMutexName);
+        if (mutex != nullptr) {
+            CloseHandle(mutex);
+            return true;
+        }
+    }
+    return FindWindowA(SaverClassName, SaverTitle) != nullptr;
+}
+
 static bool RunSaver(SaverMode mode)
 {
-    if (FindWindowA(SaverClassName, SaverTitle) != nullptr)
+    bool fullScreen = mode == SaverMode::FullScreen;
+    if (AnotherSaverRuns(fullScreen))
         return false;
     if (!RegisterSaverClass()) {
         ShowError(NoClassText);
         return false;
     }
-    bool fullScreen = mode == SaverMode::FullScreen;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     ParentRect = RECT{0, 0, 0, 0};
     if (fullScreen) {

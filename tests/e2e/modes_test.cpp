@@ -79,6 +79,34 @@ TEST_F(SaverTest, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
     EXPECT_NE(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
 }
 
+// Two full-screen starts a few milliseconds apart, as a launcher that fires twice
+// makes them: one saver runs, the other ends silently, every time.
+TEST_F(SaverTest, TwoStartsAtOnceGiveOneSaver)
+{
+    constexpr int Rounds = 12;
+    for (int round = 0; round < Rounds; ++round) {
+        saver = StartSaver("/s");
+        second = StartSaver("/s");
+        ASSERT_NE(saver.process, nullptr);
+        ASSERT_NE(second.process, nullptr);
+        // Whichever lost ends with 0; the winner shows its window.
+        DWORD start = GetTickCount();
+        while (StillRunning(saver) && StillRunning(second) && GetTickCount() - start < ExitLimit)
+            PumpFor(20);
+        const bool firstWon = StillRunning(saver);
+        SaverProcess& winner = firstWon ? saver : second;
+        SaverProcess& loser = firstWon ? second : saver;
+        EXPECT_EQ(WaitForExit(loser, 0), 0u) << "round " << round << ": two savers";
+        EXPECT_NE(WaitForTopWindow(winner.id, "Zentrix", StartLimit), nullptr)
+            << "round " << round;
+        EXPECT_TRUE(StillRunning(winner, 300)) << "round " << round;
+        StopSaver(saver);
+        StopSaver(second);
+        if (HasFailure())
+            break;
+    }
+}
+
 // ---- Settings and password change ------------------------------------------------
 
 class SettingsSwitch : public SaverTest, public ::testing::WithParamInterface<const char*> {};
