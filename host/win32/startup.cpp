@@ -73,6 +73,28 @@ static void ShowError(const char* text)
     MessageBoxW(nullptr, wide, L"", MB_OK);
 }
 
+// How long the end of the saver waits for the desktop's redraw.
+constexpr DWORD RedrawWaitMs = 500;
+
+static DWORD WINAPI RedrawThread(LPVOID)
+{
+    InvalidateRect(nullptr, nullptr, FALSE);
+    return 0;
+}
+
+// Asks every window of the desktop to redraw what lay under the saver. That request
+// waits on each window's program, and one that has stopped reading its messages
+// would hold it for good: it runs on a thread of its own, which the end of the
+// process waits for a short while only.
+static void RedrawDesktop()
+{
+    HANDLE redraw = CreateThread(nullptr, 0, RedrawThread, nullptr, 0, nullptr);
+    if (redraw == nullptr)
+        return;
+    WaitForSingleObject(redraw, RedrawWaitMs);
+    CloseHandle(redraw);
+}
+
 // The saver window, from the single-instance test to the restored system state.
 // Returns false when it ended before the message loop.
 // Whether a full-screen saver runs already, or starts at this moment. A full-screen
@@ -154,8 +176,10 @@ static bool RunSaver(SaverMode mode)
     }
 
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
-    if (fullScreen)
-        InvalidateRect(nullptr, nullptr, FALSE);
+    if (fullScreen) {
+        ShowWindow(SaverWindow, SW_HIDE);
+        RedrawDesktop();
+    }
     return true;
 }
 

@@ -22,6 +22,7 @@ protected:
     void TearDown() override
     {
         StopSaver(saver);
+        StopSaver(other);
         SetUsePassword(false);
         ClearPasswordModule();
     }
@@ -34,6 +35,7 @@ protected:
         Sleep(500);
     }
     SaverProcess saver;
+    SaverProcess other;  // a program beside the saver
     HWND window = nullptr;
 };
 
@@ -202,6 +204,21 @@ TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
     SetPasswordAnswer(true);
     PostMoves(window, 5);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+// ---- Another program that hangs ---------------------------------------------------
+
+// A program on the desktop whose window no longer reads its messages must not hold
+// the saver's end: the process goes promptly, and its window with it.
+TEST_F(ExitTest, AHungWindowElsewhereDoesNotHoldTheExit)
+{
+    constexpr DWORD HungExitLimit = 4000;  // a hang, not a slow run under Wine
+    other = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
+    ASSERT_NE(WaitForTopWindow(other.id, "ZentrixTestHung", StartLimit), nullptr);
+    Start();
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(WaitForExit(saver, HungExitLimit), 0u) << "the exit waits on the hung window";
+    EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window)) << "the saver window stays up";
 }
 
 }  // namespace

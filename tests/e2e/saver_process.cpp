@@ -5,12 +5,17 @@
 
 #include "password_module.h"
 
-std::string SaverPath()
+std::string WinePath(const char* hostPath)
 {
     // Wine shows the host's root as drive Z.
-    std::string path = "Z:" ZX_SCR_PATH;
+    std::string path = std::string("Z:") + hostPath;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
+}
+
+std::string SaverPath()
+{
+    return WinePath(ZX_SCR_PATH);
 }
 
 std::wstring SaverPathW()
@@ -40,7 +45,11 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
 
 SaverProcess StartSaver(const std::string& arguments)
 {
-    std::string path = SaverPath();
+    return StartProgram(SaverPath(), arguments);
+}
+
+SaverProcess StartProgram(const std::string& path, const std::string& arguments)
+{
     std::string line = "\"" + path + "\"";
     if (!arguments.empty())
         line += " " + arguments;

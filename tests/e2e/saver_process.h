@@ -19,6 +19,10 @@ struct SaverProcess {
 // Zentrix.scr as Wine sees it.
 std::string SaverPath();
 std::wstring SaverPathW();
+// A file of the build as Wine sees it, from its path on the host.
+std::string WinePath(const char* hostPath);
+// Starts the program at path with the given arguments (the program name comes first).
+SaverProcess StartProgram(const std::string& path, const std::string& arguments);
 // Starts Zentrix.scr with the given arguments (the program name comes first).
 SaverProcess StartSaver(const std::string& arguments);
 // Waits up to ms for the process to end; its exit code, or STILL_ACTIVE.
