@@ -25,6 +25,11 @@ extern CloseState SaverCloseState;
 // Puts SaverCloseState back to its start value (tests).
 void ResetSaverWindow();
 
+// The user's input on any of the saver's windows (its own, the monitor covers): a
+// key press, a button press, a wheel turn or a move goes through the exit rules to
+// the close sequence; any other message does nothing.
+void OnSaverInput(UINT message);
+
 // ---- Start-up -----------------------------------------------------------------
 
 extern const char SaverClassName[];   // "Zentrix"

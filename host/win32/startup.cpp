@@ -2,6 +2,7 @@
 // the password-change dialog, the settings dialog or the saver window with its
 // frame timer and message loop. Owns CommandArg, PreviousActiveWindow and
 // ParentRect; writes PreviewMode and SaverWindow. Main thread only.
+#include "covers.h"
 #include "decimal.h"
 #include "host.h"
 #include "random.h"
@@ -155,9 +156,11 @@ static bool RunSaver(SaverMode mode)
     if (fullScreen)
         ShowCursor(FALSE);
     ShowWindow(SaverWindow, fullScreen ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    if (fullScreen)
+    if (fullScreen) {
         SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        CoverOtherMonitors();
+    }
     UpdateWindow(SaverWindow);
 
     // Receives the timer thread's id and then the previous screen-saver state;

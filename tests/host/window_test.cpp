@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "covers.h"
 #include "frame.h"
 #include "host.h"
 #include "render.h"
@@ -105,16 +107,18 @@ protected:
     }
     void TearDown() override
     {
+        ResetCovers();
         DestroyWindow(SaverWindow);
         DrainQuit();
     }
-    // The number of quit messages waiting for this thread, which it takes away.
+    // The number of quit messages waiting for this thread, which it takes away. Only
+    // those: a visible window's paint message would come back for ever.
     static int DrainQuit()
     {
         int quits = 0;
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            quits += msg.message == WM_QUIT;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            ++quits;
         return quits;
     }
 };
@@ -325,6 +329,189 @@ TEST_F(PromptTest, AWindowDestroyedDuringThePromptStaysClosed)
         EXPECT_EQ(BackDC, nullptr) << accept;
         EXPECT_EQ(DrainQuit(), 1) << accept;
     }
+}
+
+// ---- Monitor covers ------------------------------------------------------------------
+
+// The layout that the fake seam reports.
+MonitorLayout FakeLayout = {};
+MonitorLayout ListFakeMonitors()
+{
+    return FakeLayout;
+}
+
+MonitorLayout Layout(int primary, std::initializer_list<RECT> monitors)
+{
+    MonitorLayout layout = {};
+    layout.primary = primary;
+    for (const RECT& r : monitors)
+        layout.monitors[layout.count++] = r;
+    return layout;
+}
+
+const RECT Primary = {0, 0, 800, 600};
+const RECT Right = {800, 0, 1440, 480};
+const RECT Left = {-1024, -168, 0, 600};
+const RECT Above = {0, -720, 1280, 0};
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class CoversTest : public SaverWindowTest {
+protected:
+    void SetUp() override
+    {
+        SaverWindowTest::SetUp();
+        ListMonitors = ListFakeMonitors;
+        SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
+    }
+    // The covers match the layout's other monitors, in its order, and are black,
+    // topmost windows that never take the activation.
+    void ExpectCovers(const MonitorLayout& layout, const char* name)
+    {
+        ASSERT_EQ(CoverCount, layout.count - 1) << name;
+        for (int i = 0, c = 0; i < layout.count; ++i) {
+            if (i == layout.primary)
+                continue;
+            HWND cover = Covers[c++];
+            RECT r;
+            GetWindowRect(cover, &r);
+            EXPECT_TRUE(SameRect(r, layout.monitors[i])) << name << " monitor " << i;
+            EXPECT_EQ(ClassOfWindow(cover), "ZentrixCover") << name;
+            EXPECT_TRUE(IsWindowVisible(cover)) << name;
+            const LONG exStyle = GetWindowLongA(cover, GWL_EXSTYLE);
+            EXPECT_TRUE(exStyle & WS_EX_TOPMOST) << name;
+            EXPECT_TRUE(exStyle & WS_EX_NOACTIVATE) << name;
+            EXPECT_EQ(SendMessageA(cover, WM_MOUSEACTIVATE,
+                                   reinterpret_cast<WPARAM>(cover), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+                      MA_NOACTIVATE)
+                << name;
+            EXPECT_NE(GetActiveWindow(), cover) << name;
+        }
+    }
+    static std::string ClassOfWindow(HWND window)
+    {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        return name;
+    }
+};
+
+TEST_F(CoversTest, EveryMonitorButThePrimaryIsCovered)
+{
+    const struct {
+        const char* name;
+        MonitorLayout layout;
+    } layouts[] = {
+        {"one", Layout(0, {Primary})},
+        {"two", Layout(0, {Primary, Right})},
+        {"primary second", Layout(1, {Right, Primary})},
+        {"three, left and above", Layout(0, {Primary, Left, Above})},
+        {"three, primary last", Layout(2, {Above, Left, Primary})},
+    };
+    for (const auto& l : layouts) {
+        FakeLayout = l.layout;
+        CoverOtherMonitors();
+        ExpectCovers(l.layout, l.name);
+        RemoveCovers();
+        EXPECT_EQ(CoverCount, 0);
+    }
+}
+
+TEST_F(CoversTest, ThePreviewMakesNone)
+{
+    PreviewMode = true;
+    FakeLayout = Layout(0, {Primary, Left, Above});
+    CoverOtherMonitors();
+    EXPECT_EQ(CoverCount, 0);
+    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(CoverCount, 0);
+}
+
+TEST_F(CoversTest, InputOnACoverCountsAsOnTheSaverWindowAndTheCloseTakesThemAway)
+{
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool closes;
+    } inputs[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, true}, {WM_RBUTTONDOWN, MK_RBUTTON, true},
+        {WM_MOUSEWHEEL, 120 << 16, true},   {WM_KEYDOWN, 'A', true},
+        {WM_MBUTTONDOWN, MK_MBUTTON, false}, {WM_KEYUP, 'A', false},
+    };
+    FakeLayout = Layout(0, {Primary, Left, Above});
+    for (const auto& in : inputs) {
+        ResetSaverWindow();
+        RemoveCovers();
+        CoverOtherMonitors();
+        ASSERT_EQ(CoverCount, 2);
+        HWND cover = Covers[1];
+        SendMessageA(cover, in.message, in.wParam, 0);
+        EXPECT_EQ(SaverCloseState == CloseState::Closed, in.closes) << std::hex << in.message;
+        EXPECT_EQ(CoverCount, in.closes ? 0 : 2) << std::hex << in.message;
+        EXPECT_EQ(IsWindow(cover) != FALSE, !in.closes) << std::hex << in.message;
+        DrainQuit();
+    }
+
+    // Moves on covers and on the saver window go toward the same count of five.
+    ResetSaverWindow();
+    MouseMoveCount = 0;
+    MouseSens = 1;
+    CoverOtherMonitors();
+    SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
+    SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(CoverCount, 0);
+}
+
+TEST_F(CoversTest, ALayoutChangeCoversTheNewLayoutAndResizesTheSaverWindow)
+{
+    FakeLayout = Layout(0, {Primary, Right});
+    CoverOtherMonitors();
+    const HWND oldCover = Covers[0];
+
+    const RECT LargerPrimary = {0, 0, 1024, 768};
+    FakeLayout = Layout(1, {Left, LargerPrimary, {1024, 0, 1664, 480}});
+    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    ExpectCovers(FakeLayout, "after the change");
+    EXPECT_FALSE(IsWindow(oldCover));
+    RECT r;
+    GetWindowRect(SaverWindow, &r);
+    EXPECT_TRUE(SameRect(r, LargerPrimary));
+    EXPECT_EQ(ClientRect.right, 1024) << "the back buffer keeps the old size";
+    EXPECT_EQ(ClientRect.bottom, 768);
+
+    // A monitor taken away.
+    FakeLayout = Layout(0, {Primary});
+    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(CoverCount, 0);
+    EXPECT_EQ(ClientRect.right, 800);
+}
+
+TEST_F(PromptTest, ARefusedCloseFromACoverLeavesTheCoversUp)
+{
+    ListMonitors = ListFakeMonitors;
+    FakeLayout = Layout(0, {Primary, Left});
+    CoverOtherMonitors();
+    ASSERT_EQ(CoverCount, 1);
+    SetPasswordAnswer(false);
+    ClearPasswordRecord();
+    SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(ReadPasswordRecord().calls, 1u);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    ASSERT_EQ(CoverCount, 1);
+    EXPECT_TRUE(IsWindowVisible(Covers[0]));
+
+    SetPasswordAnswer(true);
+    SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(CoverCount, 0);
 }
 
 // ---- Overlay text ---------------------------------------------------------------------
