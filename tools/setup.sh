@@ -10,6 +10,9 @@ packages=(
   g++-mingw-w64-i686
   wine wine32:i386
   xvfb xdotool x11-utils
+  # The two-monitor test: a 32-bit stand-in for libXinerama that Wine loads, and a
+  # window manager that sizes the maximised saver window without a virtual desktop.
+  gcc-multilib openbox
 )
 # `make run` also takes screenshots.
 if [ "${1:-}" = "--run" ]; then packages+=(imagemagick); fi
