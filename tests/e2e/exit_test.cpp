@@ -11,21 +11,8 @@ constexpr DWORD StartLimit = 5000;
 constexpr DWORD ExitLimit = 5000;
 constexpr DWORD KeepLimit = 1000;  // ms a saver must go on running after an input
 
-class ExitTest : public ::testing::Test {
+class ExitTest : public SaverFixture {
 protected:
-    void SetUp() override
-    {
-        ClearSettings();
-        SetUsePassword(false);
-        SetPasswordAnswer(true);
-    }
-    void TearDown() override
-    {
-        StopSaver(saver);
-        StopSaver(other);
-        SetUsePassword(false);
-        ClearPasswordModule();
-    }
     // Starts the saver and waits until it has painted for a moment.
     void Start()
     {
@@ -34,8 +21,6 @@ protected:
         ASSERT_NE(window, nullptr) << "no saver window";
         Sleep(500);
     }
-    SaverProcess saver;
-    SaverProcess other;  // a program beside the saver
     HWND window = nullptr;
 };
 
@@ -213,8 +198,8 @@ TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
 TEST_F(ExitTest, AHungWindowElsewhereDoesNotHoldTheExit)
 {
     constexpr DWORD HungExitLimit = 4000;  // a hang, not a slow run under Wine
-    other = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
-    ASSERT_NE(WaitForTopWindow(other.id, "ZentrixTestHung", StartLimit), nullptr);
+    second = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
+    ASSERT_NE(WaitForTopWindow(second.id, "ZentrixTestHung", StartLimit), nullptr);
     Start();
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(WaitForExit(saver, HungExitLimit), 0u) << "the exit waits on the hung window";

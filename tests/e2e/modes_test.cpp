@@ -11,22 +11,7 @@ namespace {
 constexpr DWORD StartLimit = 5000;  // ms for a window to appear
 constexpr DWORD ExitLimit = 5000;   // ms for the process to end once it should
 
-class SaverTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearSettings();
-        SetUsePassword(false);
-    }
-    void TearDown() override
-    {
-        StopSaver(saver);
-        StopSaver(second);
-        SetUsePassword(false);
-        ClearPasswordModule();
-    }
-    SaverProcess saver, second;
-};
+using SaverTest = SaverFixture;
 
 // ---- Full screen ----------------------------------------------------------------
 

@@ -100,6 +100,22 @@ void StopSaver(SaverProcess& saver)
     PumpFor(200);
 }
 
+void SaverFixture::SetUp()
+{
+    ClearSettings();
+    SetUsePassword(false);
+    SetPasswordAnswer(true);
+}
+
+void SaverFixture::TearDown()
+{
+    StopSaver(saver);
+    StopSaver(second);
+    SetUsePassword(false);
+    ClearPasswordModule();
+    ClearSettings();
+}
+
 void PumpFor(DWORD ms)
 {
     DWORD start = GetTickCount();
@@ -253,34 +269,14 @@ void SetUsePassword(bool on)
     RegCloseKey(key);
 }
 
-void SetPasswordAnswer(bool accept)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    DWORD answer = accept ? 1 : 0;
-    RegSetValueExA(key, ZX_PASSWORD_ANSWER, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&answer),
-                   sizeof answer);
-    RegCloseKey(key);
-}
-
-static DWORD PasswordRecord(const char* name)
-{
-    DWORD value = 0, size = sizeof value;
-    RegGetValueA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &size);
-    return value;
-}
-
 DWORD PasswordCalls()
 {
-    return PasswordRecord(ZX_PASSWORD_CALLS);
+    return ReadPasswordRecord().calls;
 }
 
 HWND PasswordOwner()
 {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(PasswordRecord(ZX_PASSWORD_OWNER)));
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReadPasswordRecord().owner));
 }
 
 void ClearPasswordModule()

@@ -65,22 +65,18 @@ HWND MakeDesktopWindow()
     return window;
 }
 
-class TwoMonitors : public ::testing::Test {
+class TwoMonitors : public SaverFixture {
 protected:
     void SetUp() override
     {
-        ClearSettings();
-        SetUsePassword(false);
-        SetPasswordAnswer(true);
+        SaverFixture::SetUp();
         desktop = MakeDesktopWindow();
         ASSERT_NE(desktop, nullptr);
     }
     void TearDown() override
     {
-        StopSaver(saver);
+        SaverFixture::TearDown();
         DestroyWindow(desktop);
-        SetUsePassword(false);
-        ClearPasswordModule();
     }
     void Start()
     {
@@ -91,7 +87,6 @@ protected:
         ASSERT_NE(cover, nullptr) << "no cover on the second monitor";
         Sleep(500);
     }
-    SaverProcess saver;
     HWND desktop = nullptr, window = nullptr, cover = nullptr;
 };
 
