@@ -19,8 +19,12 @@ native: setup
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
+# The toolchain file counts only when a build folder is first configured; CMake
+# warns that it was "not used" when it is given again.
+WIN32_TOOLCHAIN = $(if $(wildcard $(WIN32)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+
 win32: setup
-	@cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	@cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=MinSizeRel $(WIN32_TOOLCHAIN) >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
 
 test: test-native test-win32

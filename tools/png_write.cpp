@@ -8,7 +8,7 @@
 
 #include "softfb.h"
 
-bool WriteBufferPng(const char* path, std::string& error)
+bool WriteBufferPng(FILE* file, std::string& error)
 {
     std::vector<png_byte> rgb(static_cast<size_t>(SoftWidth) * SoftHeight * 3);
     png_byte* out = rgb.data();
@@ -25,7 +25,7 @@ bool WriteBufferPng(const char* path, std::string& error)
     image.width = static_cast<png_uint_32>(SoftWidth);
     image.height = static_cast<png_uint_32>(SoftHeight);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr)) {
+    if (!png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr)) {
         error = image.message;
         png_image_free(&image);
         return false;

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config python3
-  libgtest-dev googletest libbenchmark-dev libpng-dev
+  libgtest-dev googletest libbenchmark-dev libpng-dev libgif-dev python3-pil
   g++-mingw-w64-i686
   wine wine32:i386
   xvfb xdotool x11-utils

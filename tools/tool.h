@@ -1,8 +1,11 @@
 // zentrix-tool: a command-line tool over the portable core, for seeing and checking
-// the figures and the animation without Windows. Each subcommand takes the
-// arguments after its name and returns the exit code: 0, 1 when a file cannot be
-// written, 2 for bad arguments (one line on stderr, nothing on stdout).
+// the figures and the animation without Windows. Each command takes the arguments
+// after its name and returns the exit code: 0, 1 when a file or standard output
+// cannot be written, 2 for a bad command line (one line on stderr, nothing on
+// stdout). Single-threaded; the commands reset the core before they use it.
 #pragma once
+
+#include <cstdio>
 
 int CmdFigure(int argc, char** argv);
 int CmdPicks(int argc, char** argv);
@@ -12,3 +15,13 @@ int CmdGallery(int argc, char** argv);
 
 // Prints "zentrix-tool: <message>" on stderr and returns 2.
 int UsageError(const char* format, ...);
+// Prints "zentrix-tool: cannot write <name>: <reason>" on stderr and returns 1.
+int WriteError(const char* path, const char* reason);
+// How messages name an output path: "-" is standard output.
+const char* OutputName(const char* path);
+
+// The file at path, or standard output for "-"; nullptr with errno set on failure.
+FILE* OpenOutput(const char* path);
+// Closes (or, for standard output, flushes) what OpenOutput gave; 0 when every write
+// went through, else the exit code after the message.
+int CloseOutput(const char* path, FILE* file);

@@ -1,6 +1,10 @@
 // zentrix-tool trace, render and gallery: the animation run from a fresh start on
-// the software seam, printed frame by frame or painted into PNG files.
+// the software seam, printed frame by frame or painted into PNG files or an animated
+// GIF. No state of its own beyond one command's options; resets the core's.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "frame.h"
+#include "gif_write.h"
 #include "png_write.h"
 #include "random.h"
 #include "render.h"
@@ -20,6 +25,11 @@
 namespace {
 
 constexpr uint32_t MaxSide = 16384;
+constexpr uint32_t MaxFrames = 100000000;
+// GIF players show a delay below two hundredths of a second as about ten.
+constexpr uint64_t MinGifFrameMs = 20;
+// A GIF delay is 16 bits of hundredths.
+constexpr uint64_t MaxGifFrameMs = 65535 * 10;
 
 // Decimal digits only, at most max.
 bool ParseCount(const char* text, uint32_t max, uint32_t& value)
@@ -40,74 +50,202 @@ bool ParseCount(const char* text, uint32_t max, uint32_t& value)
 
 bool ParseSize(const char* text, uint32_t& w, uint32_t& h)
 {
-    const char* x = text ? std::strchr(text, 'x') : nullptr;
+    const char* x = std::strchr(text, 'x');
     if (x == nullptr)
         return false;
     const std::string width(text, x);
     return ParseCount(width.c_str(), MaxSide, w) && ParseCount(x + 1, MaxSide, h) && w > 0 && h > 0;
 }
 
-// What the command lines of trace and render have in common.
+bool EndsWith(const char* text, const char* tail)
+{
+    const size_t n = std::strlen(text), m = std::strlen(tail);
+    return n >= m && strcasecmp(text + n - m, tail) == 0;
+}
+
+// The options of trace, render and gallery, as given.
 struct RunOptions {
     const char* command;
     bool haveSeed = false, haveStep = false, haveFrames = false;
     uint32_t seed = 0, step = 0, frames = 0;
     uint32_t move3d = 1;
     bool unsort = false;
-    // render only
     bool preview = false;
     uint32_t width = 800, height = 600, every = 0;
+    uint32_t from = 0;  // the first frame written; 0 until given, then K by default
     const char* out = nullptr;
+    const char* gif = nullptr;
 };
 
-// Returns 0 when the arguments are good, else the exit code after the message.
-int ParseRun(int argc, char** argv, bool render, RunOptions& o)
+enum class Opt { Seed, Step, Frames, Move3D, Unsort, Preview, Size, Every, From, Out, Gif };
+
+// One option of a command: its name, and what its value must be (null for a flag).
+struct OptionSpec {
+    const char* name;
+    Opt id;
+    const char* want;
+};
+
+const OptionSpec Seed{"--seed", Opt::Seed, "a number from 0 to 4294967295"};
+const OptionSpec Step{"--step", Opt::Step, "milliseconds, 0 to 4294967295"};
+const OptionSpec Frames{"--frames", Opt::Frames, "a number from 1 to 100000000"};
+const OptionSpec Move3DOpt{"--move3d", Opt::Move3D, "0 or 1"};
+const OptionSpec Unsort{"--unsort", Opt::Unsort, nullptr};
+const OptionSpec TraceOptions[] = {Seed, Step, Frames, Move3DOpt, Unsort};
+const OptionSpec RenderOptions[] = {
+    Seed,
+    Step,
+    Frames,
+    Move3DOpt,
+    Unsort,
+    {"--preview", Opt::Preview, nullptr},
+    {"--size", Opt::Size, "WxH, each from 1 to 16384"},
+    {"--every", Opt::Every, "a number from 1 to 100000000"},
+    {"--from", Opt::From, "a frame number from 1 to 100000000"},
+    {"--out", Opt::Out, "a file or folder name"},
+    {"--gif", Opt::Gif, "a file name"},
+};
+const OptionSpec GalleryOptions[] = {{"--out", Opt::Out, "a file name"}};
+
+// Stores one option's value; false when the value is not what the option wants.
+bool Apply(Opt id, const char* v, RunOptions& o)
+{
+    switch (id) {
+    case Opt::Seed:
+        return o.haveSeed = ParseCount(v, UINT32_MAX, o.seed);
+    case Opt::Step:
+        return o.haveStep = ParseCount(v, UINT32_MAX, o.step);
+    case Opt::Frames:
+        return o.haveFrames = ParseCount(v, MaxFrames, o.frames) && o.frames > 0;
+    case Opt::Move3D:
+        return ParseCount(v, 1, o.move3d);
+    case Opt::Unsort:
+        return o.unsort = true;
+    case Opt::Preview:
+        return o.preview = true;
+    case Opt::Size:
+        return ParseSize(v, o.width, o.height);
+    case Opt::Every:
+        return ParseCount(v, MaxFrames, o.every) && o.every > 0;
+    case Opt::From:
+        return ParseCount(v, MaxFrames, o.from) && o.from > 0;
+    case Opt::Out:
+        o.out = v;
+        return *v != '\0';
+    case Opt::Gif:
+        o.gif = v;
+        return *v != '\0';
+    }
+    return false;
+}
+
+// Reads "--name value", "--name=value" and flags against the command's table.
+// Returns 0 when every argument is good, else the exit code after the message.
+template <size_t N>
+int ParseOptions(int argc, char** argv, const OptionSpec (&table)[N], RunOptions& o)
 {
     for (int i = 0; i < argc; ++i) {
-        const char* a = argv[i];
-        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto number = [&](uint32_t max, uint32_t& into, bool* have) {
-            if (!ParseCount(v, max, into))
-                return false;
-            if (have)
-                *have = true;
-            ++i;
-            return true;
-        };
-        bool ok = true;
-        if (std::strcmp(a, "--seed") == 0)
-            ok = number(UINT32_MAX, o.seed, &o.haveSeed);
-        else if (std::strcmp(a, "--step") == 0)
-            ok = number(UINT32_MAX, o.step, &o.haveStep);
-        else if (std::strcmp(a, "--frames") == 0)
-            ok = number(100000000, o.frames, &o.haveFrames);
-        else if (std::strcmp(a, "--move3d") == 0)
-            ok = number(1, o.move3d, nullptr);
-        else if (std::strcmp(a, "--unsort") == 0)
-            o.unsort = true;
-        else if (render && std::strcmp(a, "--preview") == 0)
-            o.preview = true;
-        else if (render && std::strcmp(a, "--size") == 0) {
-            ok = ParseSize(v, o.width, o.height);
-            ++i;
-        } else if (render && std::strcmp(a, "--every") == 0)
-            ok = number(100000000, o.every, nullptr) && o.every > 0;
-        else if (render && std::strcmp(a, "--out") == 0) {
-            ok = v != nullptr;
-            o.out = v;
-            ++i;
-        } else
-            return UsageError("%s: unknown argument '%s'", o.command, a);
-        if (!ok)
-            return UsageError("%s: bad value for %s: '%s'", o.command, a, v ? v : "");
+        const char* arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0')
+            return UsageError("%s: unexpected argument '%s'", o.command, arg);
+        const char* equals = std::strncmp(arg, "--", 2) == 0 ? std::strchr(arg, '=') : nullptr;
+        const std::string name = equals ? std::string(arg, equals) : std::string(arg);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : table)
+            if (name == s.name)
+                spec = &s;
+        if (spec == nullptr)
+            return UsageError("%s: unknown option '%s'", o.command, name.c_str());
+        const char* value = equals ? equals + 1 : nullptr;
+        if (spec->want == nullptr && value != nullptr)
+            return UsageError("%s: %s takes no value", o.command, spec->name);
+        if (spec->want != nullptr && value == nullptr) {
+            if (i + 1 == argc)
+                return UsageError("%s: %s needs a value (%s)", o.command, spec->name, spec->want);
+            value = argv[++i];
+        }
+        if (!Apply(spec->id, value, o))
+            return UsageError("%s: bad value for %s: '%s' (want %s)", o.command, spec->name, value, spec->want);
     }
-    if (!o.haveSeed || !o.haveStep || !o.haveFrames)
-        return UsageError("%s: --seed, --step and --frames are required", o.command);
-    if (o.frames == 0)
-        return UsageError("%s: --frames must be at least 1", o.command);
-    if (render && o.out == nullptr)
-        return UsageError("%s: --out is required", o.command);
     return 0;
+}
+
+// --seed, --step and --frames, naming the ones that are missing.
+int RequireRunOptions(const RunOptions& o)
+{
+    const char* missing[3];
+    int n = 0;
+    if (!o.haveSeed)
+        missing[n++] = "--seed";
+    if (!o.haveStep)
+        missing[n++] = "--step";
+    if (!o.haveFrames)
+        missing[n++] = "--frames";
+    switch (n) {
+    case 0:
+        return 0;
+    case 1:
+        return UsageError("%s: %s is required", o.command, missing[0]);
+    case 2:
+        return UsageError("%s: %s and %s are required", o.command, missing[0], missing[1]);
+    default:
+        return UsageError("%s: %s, %s and %s are required", o.command, missing[0], missing[1], missing[2]);
+    }
+}
+
+// A picture for standard output is for a pipe or a file, not for the terminal.
+int RefuseTerminal(const RunOptions& o, const char* path)
+{
+    if (std::strcmp(path, "-") == 0 && isatty(STDOUT_FILENO))
+        return UsageError("%s: standard output is a terminal; redirect it or name a file", o.command);
+    return 0;
+}
+
+// What render writes must be one of its three forms, and write something.
+int CheckRenderOutput(RunOptions& o)
+{
+    if (o.out != nullptr && o.gif != nullptr)
+        return UsageError("render: --out and --gif cannot be used together");
+    if (o.out == nullptr && o.gif == nullptr)
+        return UsageError("render: --out FILE.png, --every K --out DIR or --gif FILE.gif is required");
+    if (o.from > 0 && o.every == 0 && o.gif == nullptr)
+        return UsageError("render: --from goes with --every or --gif; --out FILE.png writes the last frame");
+    if (o.every > o.frames && o.from == 0)
+        return UsageError("render: --every %u is more than --frames %u, so no frame would be written", o.every,
+                          o.frames);
+    if (o.from > o.frames)
+        return UsageError("render: --from %u is after the last frame (--frames %u), so no frame would be written",
+                          o.from, o.frames);
+    if (o.out != nullptr && o.every > 0) {
+        if (std::strcmp(o.out, "-") == 0)
+            return UsageError("render: with --every, --out names a folder; '-' (standard output) takes one "
+                              "picture");
+        if (EndsWith(o.out, ".png") || EndsWith(o.out, ".gif"))
+            return UsageError("render: with --every, --out names a folder for the frames, not a file like '%s'",
+                              o.out);
+    }
+    if (o.out != nullptr && o.every == 0 && EndsWith(o.out, ".gif"))
+        return UsageError("render: --out writes a PNG; --gif %s writes an animated GIF", o.out);
+    if (o.gif != nullptr && o.every == 0)
+        o.every = 1;
+    if (o.from == 0)
+        o.from = o.every;
+    if (o.gif != nullptr) {
+        const uint64_t frameMs = uint64_t{o.step} * o.every;
+        if (frameMs < MinGifFrameMs) {
+            if (o.step == 0)
+                return UsageError("render: --gif needs a --step above 0 (each GIF frame shows for --step x "
+                                  "--every ms)");
+            return UsageError("render: --gif with --step %u and --every %u shows each frame for %" PRIu64
+                              " ms, less than the %" PRIu64 " ms GIF players keep to; use --every %" PRIu64,
+                              o.step, o.every, frameMs, MinGifFrameMs, (MinGifFrameMs + o.step - 1) / o.step);
+        }
+        if (frameMs > MaxGifFrameMs)
+            return UsageError("render: --gif with --step %u and --every %u shows each frame for %" PRIu64
+                              " ms, more than a GIF's longest delay of %" PRIu64 " ms",
+                              o.step, o.every, frameMs, MaxGifFrameMs);
+    }
+    return RefuseTerminal(o, o.gif != nullptr ? o.gif : o.out);
 }
 
 // The saver's start: settings and seed, the create handler and the size handler.
@@ -125,13 +263,79 @@ void FreshStart(const RunOptions& o)
     ResizeView(SoftWidth, SoftHeight);
 }
 
+void StepFrame(const RunOptions& o)
+{
+    SoftTick += o.step;
+    BeginFrame();
+    DrawFrame();
+}
+
+// Whether frame is one that --every and --from pick: from, from + K, from + 2K ...
+bool Written(const RunOptions& o, uint32_t frame)
+{
+    return frame >= o.from && (frame - o.from) % o.every == 0;
+}
+
+// The back buffer as a PNG at path ("-": standard output).
 int WritePng(const char* path)
 {
+    FILE* file = OpenOutput(path);
+    if (file == nullptr)
+        return WriteError(path, std::strerror(errno));
     std::string error;
-    if (WriteBufferPng(path, error))
-        return 0;
-    std::fprintf(stderr, "zentrix-tool: cannot write %s: %s\n", path, error.c_str());
-    return 1;
+    errno = 0;
+    if (!WriteBufferPng(file, error)) {
+        // libpng says only "Write Error" where the system said why.
+        if (std::ferror(file) && errno != 0)
+            error = std::strerror(errno);
+        if (file != stdout)
+            std::fclose(file);
+        return WriteError(path, error.c_str());
+    }
+    return CloseOutput(path, file);
+}
+
+int RenderFrames(const RunOptions& o)
+{
+    if (mkdir(o.out, 0777) != 0 && errno != EEXIST)
+        return WriteError(o.out, std::strerror(errno));
+    FreshStart(o);
+    for (uint32_t frame = 1; frame <= o.frames; ++frame) {
+        StepFrame(o);
+        if (!Written(o, frame))
+            continue;
+        const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
+        if (int rc = WritePng(path.c_str()))
+            return rc;
+    }
+    return 0;
+}
+
+int RenderGif(const RunOptions& o)
+{
+    FILE* file = OpenOutput(o.gif);
+    if (file == nullptr)
+        return WriteError(o.gif, std::strerror(errno));
+    FreshStart(o);
+    std::string error;
+    bool ok = BeginGif(file, error);
+    const uint64_t frameMs = uint64_t{o.step} * o.every;
+    uint64_t shown = 0;
+    for (uint32_t frame = 1; ok && frame <= o.frames; ++frame) {
+        StepFrame(o);
+        if (!Written(o, frame))
+            continue;
+        ++shown;
+        ok = AddGifFrame(GifDelay((shown - 1) * frameMs, shown * frameMs), error);
+    }
+    if (ok)
+        ok = EndGif(error);
+    if (!ok) {
+        if (file != stdout)
+            std::fclose(file);
+        return WriteError(o.gif, error.c_str());
+    }
+    return CloseOutput(o.gif, file);
 }
 
 }  // namespace
@@ -140,7 +344,9 @@ int CmdTrace(int argc, char** argv)
 {
     RunOptions o;
     o.command = "trace";
-    if (int rc = ParseRun(argc, argv, false, o))
+    if (int rc = ParseOptions(argc, argv, TraceOptions, o))
+        return rc;
+    if (int rc = RequireRunOptions(o))
         return rc;
     FreshStart(o);
     // The figure in each cloud: the first from the create handler; afterwards a
@@ -150,9 +356,7 @@ int CmdTrace(int argc, char** argv)
                 "OffsetZ SpinX SpinY DriftX DriftY DriftZ Source Target\n");
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
         const bool forward = MorphForward;
-        SoftTick += o.step;
-        BeginFrame();
-        DrawFrame();
+        StepFrame(o);
         if (forward && !MorphForward)
             source = ShapeOrder[LastShapeIndex];
         else if (!forward && MorphForward)
@@ -168,37 +372,32 @@ int CmdRender(int argc, char** argv)
 {
     RunOptions o;
     o.command = "render";
-    if (int rc = ParseRun(argc, argv, true, o))
+    if (int rc = ParseOptions(argc, argv, RenderOptions, o))
         return rc;
-    if (o.every > 0 && mkdir(o.out, 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "zentrix-tool: cannot make directory %s: %s\n", o.out, std::strerror(errno));
-        return 1;
-    }
+    if (int rc = RequireRunOptions(o))
+        return rc;
+    if (int rc = CheckRenderOutput(o))
+        return rc;
+    if (o.gif != nullptr)
+        return RenderGif(o);
+    if (o.every > 0)
+        return RenderFrames(o);
     FreshStart(o);
-    for (uint32_t frame = 1; frame <= o.frames; ++frame) {
-        SoftTick += o.step;
-        BeginFrame();
-        DrawFrame();
-        if (o.every > 0 && frame % o.every == 0) {
-            const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
-            if (int rc = WritePng(path.c_str()))
-                return rc;
-        }
-    }
-    return o.every > 0 ? 0 : WritePng(o.out);
+    for (uint32_t frame = 1; frame <= o.frames; ++frame)
+        StepFrame(o);
+    return WritePng(o.out);
 }
 
 int CmdGallery(int argc, char** argv)
 {
-    const char* out = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
-            out = argv[++i];
-        else
-            return UsageError("gallery: unknown argument '%s'", argv[i]);
-    }
-    if (out == nullptr)
+    RunOptions o;
+    o.command = "gallery";
+    if (int rc = ParseOptions(argc, argv, GalleryOptions, o))
+        return rc;
+    if (o.out == nullptr)
         return UsageError("gallery: --out FILE.png is required");
+    if (int rc = RefuseTerminal(o, o.out))
+        return rc;
 
     // Six figures to a row in cells of 320 x 240, each seen at rest from a little
     // above and to the side.
@@ -218,5 +417,5 @@ int CmdGallery(int argc, char** argv)
         CenterY = (figure / Columns) * CellH + CellH / 2;
         DrawCloud();
     }
-    return WritePng(out);
+    return WritePng(o.out);
 }

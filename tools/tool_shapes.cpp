@@ -39,7 +39,7 @@ bool IsOption(const char* text)
 int CmdFigure(int argc, char** argv)
 {
     if (argc < 1)
-        return UsageError("figure: missing figure number (0 to 16)");
+        return UsageError("figure: missing figure number (0 to %d)", ShapeCount - 1);
     for (int k = 0; k < argc; ++k)
         if (IsOption(argv[k]))
             return UsageError("figure: unknown option '%s'", argv[k]);
@@ -48,8 +48,8 @@ int CmdFigure(int argc, char** argv)
     long long n = 0;
     if (!ParseInteger(argv[0], n))
         return UsageError("figure: figure number '%s' is not a number", argv[0]);
-    if (n < 0 || n > 16)
-        return UsageError("figure: figure number %s is outside 0 to 16", argv[0]);
+    if (n < 0 || n >= ShapeCount)
+        return UsageError("figure: figure number %s is outside 0 to %d", argv[0], ShapeCount - 1);
 
     ResetShapes();
     PointCloud cloud{};

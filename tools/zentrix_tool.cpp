@@ -1,57 +1,135 @@
-// The tool's entry: help text and dispatch to the subcommands.
+// The tool's entry: the usage of each command, --help and --version, dispatch to the
+// commands, and the last check that standard output took everything.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "shapes.h"
 #include "tool.h"
+#include "version.h"
 
 namespace {
 
-const char* const HelpText =
-    "usage: zentrix-tool COMMAND [ARGS]\n"
-    "\n"
-    "  figure N              print figure N (0 to 16) as 200 lines 'x y z' (%.9g),\n"
-    "                        slot 0 first, then 'count K' with the final point count\n"
-    "                        (the number of appends, 201, 202 or 404 for figures 0-2)\n"
-    "  picks SEED K [--unsort]\n"
-    "                        print the figure numbers of the first K picks of the\n"
-    "                        figure picker, one per line, from program start with\n"
-    "                        the random generator seeded by SEED (0 to 4294967295);\n"
-    "                        --unsort shuffles every figure as the UnSortPoints\n"
-    "                        setting does, which draws from the same generator\n"
-    "  trace --seed S --step MS --frames N [--move3d 0|1] [--unsort]\n"
-    "                        run N frames, each MS ms after the last, from a fresh start\n"
-    "                        (800 x 600) and print one line per frame: frame, FrameStep,\n"
-    "                        MorphPercent, HoldLeft, MorphForward, AngleX, AngleY,\n"
-    "                        OffsetX, OffsetY, OffsetZ, SpinX, SpinY, DriftX, DriftY,\n"
-    "                        DriftZ and the figures in SourceCloud and TargetCloud (-1:\n"
-    "                        none yet); a first line names the columns\n"
-    "  render --seed S --size WxH --step MS --frames N [--preview] [--move3d 0|1]\n"
-    "         [--unsort] --out FILE.png\n"
-    "                        paint N frames as the saver does (erase, reset, render)\n"
-    "                        into a W x H buffer and write the last one as a PNG\n"
-    "  render ... --every K --out DIR\n"
-    "                        write every K-th frame as DIR/frame-NNNNN.png instead\n"
-    "  gallery --out FILE.png\n"
-    "                        all 17 figures at rest, turned a little, in a grid\n"
-    "  --help                this text\n"
-    "\n"
-    "A missing or non-numeric argument, a figure outside 0 to 16, an unknown option\n"
-    "or command: one line on stderr, nothing on stdout, exit code 2. A file that\n"
-    "cannot be written: a message naming it, exit code 1.\n";
+// The texts below name the figures 0 to 16.
+static_assert(ShapeCount == 17, "the usage texts count the figures");
+
+const char* const FigureUsage =
+    "figure N\n"
+    "    Print figure N (0 to 16) as 200 lines 'x y z' (%.9g), slot 0 first, then\n"
+    "    'count K' with the final point count (the number of appends: 201, 202 or 404\n"
+    "    for figures 0 to 2).\n";
+
+const char* const PicksUsage =
+    "picks SEED K [--unsort]\n"
+    "    Print the figure numbers of the first K picks of the figure picker, one a\n"
+    "    line, from program start with the random generator seeded by SEED (0 to\n"
+    "    4294967295). --unsort shuffles every figure as the UnSortPoints setting\n"
+    "    does, which draws from the same generator.\n";
+
+const char* const TraceUsage =
+    "trace --seed S --step MS --frames N [--move3d 0|1] [--unsort]\n"
+    "    Run N frames, each MS milliseconds after the last, from a fresh start\n"
+    "    (800 x 600), and print one line a frame; a first line names the columns:\n"
+    "      frame         1 to N\n"
+    "      FrameStep     this frame's milliseconds (MS, clamped to 10 to 200)\n"
+    "      MorphPercent  0 (all SourceCloud) to 100 (all TargetCloud)\n"
+    "      HoldLeft      milliseconds of rest left before the next morph moves\n"
+    "      MorphForward  1 while the morph goes towards TargetCloud, else 0\n"
+    "      AngleX AngleY the turn of the cloud, radians\n"
+    "      OffsetX OffsetY OffsetZ  its place, in the figures' units (a figure is\n"
+    "                    about 2 across; y grows downwards, z towards the viewer)\n"
+    "      SpinX SpinY   turning speeds, half-turns a second\n"
+    "      DriftX DriftY DriftZ     drifting speeds, figure units a millisecond; a\n"
+    "                    sign that changes is a bounce\n"
+    "      Source Target the figures in SourceCloud and TargetCloud (-1: none yet)\n";
+
+const char* const RenderUsage =
+    "render --seed S --step MS --frames N [--size WxH] [--preview]\n"
+    "       [--move3d 0|1] [--unsort]\n"
+    "       (--out FILE.png | --every K [--from F] --out DIR |\n"
+    "        [--every K] [--from F] --gif FILE.gif)\n"
+    "    Paint N frames as the saver does, each MS milliseconds after the last,\n"
+    "    into a W x H buffer (800x600 unless --size says otherwise; --preview draws\n"
+    "    single-pixel points, as in the display settings' little screen).\n"
+    "    --out FILE.png     write the last frame; '-' writes it to standard output\n"
+    "    --every K [--from F] --out DIR\n"
+    "                       write frames F, F + K, F + 2K ... up to N (F is K unless\n"
+    "                       given) as DIR/frame-NNNNN.png\n"
+    "    --gif FILE.gif     write the same frames (every frame without --every) as\n"
+    "                       one looping animated GIF of grey levels; '-' writes it to\n"
+    "                       standard output. Each GIF frame shows for MS x K\n"
+    "                       milliseconds, kept in whole hundredths of a second so\n"
+    "                       that the sum stays exact (MS 16, K 2: 3, 3, 4, 3, 3 ...);\n"
+    "                       MS x K must be at least 20, since players show shorter\n"
+    "                       delays slower: at 10 ms steps use --every 2.\n";
+
+const char* const GalleryUsage =
+    "gallery --out FILE.png\n"
+    "    All 17 figures at rest, turned a little, in a grid of six columns; '-'\n"
+    "    writes the PNG to standard output.\n";
+
+const char* const Footer =
+    "Every option takes its value as '--opt value' or '--opt=value'. Exit codes: 0\n"
+    "done; 1 a file or standard output could not be written (one line on stderr\n"
+    "naming it); 2 a bad command line (one line on stderr naming the option or\n"
+    "argument, nothing on stdout).\n";
 
 struct Command {
     const char* name;
     int (*run)(int, char**);
+    const char* usage;
 };
 
 const Command Commands[] = {
-    {"figure", CmdFigure},
-    {"picks", CmdPicks},
-    {"trace", CmdTrace},
-    {"render", CmdRender},
-    {"gallery", CmdGallery},
+    {"figure", CmdFigure, FigureUsage},   {"picks", CmdPicks, PicksUsage},
+    {"trace", CmdTrace, TraceUsage},      {"render", CmdRender, RenderUsage},
+    {"gallery", CmdGallery, GalleryUsage},
 };
+
+bool IsHelp(const char* arg)
+{
+    return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+void PrintHelp()
+{
+    std::fputs("usage: zentrix-tool COMMAND [ARGS]   (zentrix-tool COMMAND --help for one)\n"
+               "       zentrix-tool --version\n\n"
+               "Sees and checks the figures and the animation of Zentrix without Windows.\n\n",
+               stdout);
+    for (const Command& c : Commands) {
+        std::fputs(c.usage, stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fputs(Footer, stdout);
+}
+
+int Dispatch(int argc, char** argv)
+{
+    if (argc < 2)
+        return UsageError("missing command (try --help)");
+    if (IsHelp(argv[1])) {
+        PrintHelp();
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::puts("zentrix-tool " ZX_VERSION_TEXT);
+        return 0;
+    }
+    for (const Command& c : Commands) {
+        if (std::strcmp(argv[1], c.name) != 0)
+            continue;
+        for (int k = 2; k < argc; ++k)
+            if (IsHelp(argv[k])) {
+                std::printf("usage: zentrix-tool %s\n", c.usage);
+                std::fputs(Footer, stdout);
+                return 0;
+            }
+        return c.run(argc - 2, argv + 2);
+    }
+    return UsageError("unknown command '%s' (try --help)", argv[1]);
+}
 
 }  // namespace
 
@@ -66,16 +144,42 @@ int UsageError(const char* format, ...)
     return 2;
 }
 
+int WriteError(const char* path, const char* reason)
+{
+    std::fprintf(stderr, "zentrix-tool: cannot write %s: %s\n", OutputName(path), reason);
+    return 1;
+}
+
+const char* OutputName(const char* path)
+{
+    return std::strcmp(path, "-") == 0 ? "standard output" : path;
+}
+
+FILE* OpenOutput(const char* path)
+{
+    return std::strcmp(path, "-") == 0 ? stdout : std::fopen(path, "wb");
+}
+
+int CloseOutput(const char* path, FILE* file)
+{
+    errno = 0;
+    const bool failed = file == stdout ? std::fflush(file) != 0 || std::ferror(file) != 0
+                                       : (std::ferror(file) != 0) | (std::fclose(file) != 0);
+    if (failed)
+        return WriteError(path, errno != 0 ? std::strerror(errno) : "write failed");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return UsageError("missing command (try --help)");
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(HelpText, stdout);
-        return 0;
+    const int rc = Dispatch(argc, argv);
+    // Buffered output reaches the file only now, so a full disk or a closed pipe
+    // shows here rather than in the command's printf calls.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (rc == 0)
+            return WriteError("-", errno != 0 ? std::strerror(errno) : "write failed");
+        return rc;
     }
-    for (const Command& c : Commands)
-        if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(argc - 2, argv + 2);
-    return UsageError("unknown command '%s' (try --help)", argv[1]);
+    return rc;
 }

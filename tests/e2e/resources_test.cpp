@@ -53,6 +53,24 @@ TEST_F(ResourcesTest, EveryResourceIsRussianOnly)
     }
 }
 
+BOOL CALLBACK CountName(HMODULE, LPCSTR, LPSTR, LONG_PTR data)
+{
+    ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+// Without a manifest, Windows redirects a standard user's writes to the machine-wide
+// settings key into a per-user store, and the dialog's settings are kept. A manifest
+// that names an execution level turns the redirection off: the key then cannot be
+// opened for writing and the settings are silently lost.
+TEST_F(ResourcesTest, NoManifest)
+{
+    ASSERT_NE(module, nullptr);
+    int manifests = 0;
+    EnumResourceNamesA(module, RT_MANIFEST, CountName, reinterpret_cast<LONG_PTR>(&manifests));
+    EXPECT_EQ(manifests, 0);
+}
+
 TEST_F(ResourcesTest, NameAndDescription)
 {
     wchar_t name[64] = {};
