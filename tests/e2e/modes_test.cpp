@@ -187,6 +187,20 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
     EXPECT_EQ(PasswordCalls(), 0u) << "the preview asked for the password";
 }
 
+TEST_F(SaverTest, ARunningPreviewNeverStopsAFullScreenStart)
+{
+    HWND parent = MakePreviewParent();
+    ASSERT_NE(parent, nullptr);
+    saver = StartSaver("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent)));
+    ASSERT_NE(WaitForChild(parent, StartLimit), nullptr) << "no preview window";
+    second = StartSaver("/s");
+    EXPECT_NE(WaitForTopWindow(second.id, "Zentrix", StartLimit), nullptr)
+        << "the preview stopped the full-screen saver";
+    EXPECT_TRUE(StillRunning(second, 300));
+    EXPECT_TRUE(StillRunning(saver)) << "the full-screen start stopped the preview";
+    DestroyWindow(parent);
+}
+
 class PreviewWithoutWindow : public SaverTest,
                              public ::testing::WithParamInterface<std::string> {};
 
