@@ -3,6 +3,7 @@
 // (the pass) or in the size handler (SetView).
 #include <cmath>
 
+#include "extended.h"
 #include "render.h"
 #include "seam.h"
 #include "state.h"
@@ -39,23 +40,23 @@ Turns CurrentTurns()
     t.y = AngleY != 0.0f;
     t.z = AngleZ != 0.0f;
     if (t.x) {
-        t.sx = static_cast<float>(sinl(static_cast<long double>(AngleX)));
-        t.cx = static_cast<float>(cosl(static_cast<long double>(AngleX)));
+        t.sx = static_cast<float>(ExtSin(static_cast<Extended>(AngleX)));
+        t.cx = static_cast<float>(ExtCos(static_cast<Extended>(AngleX)));
     }
     if (t.y) {
-        t.sy = static_cast<float>(sinl(static_cast<long double>(AngleY)));
-        t.cy = static_cast<float>(cosl(static_cast<long double>(AngleY)));
+        t.sy = static_cast<float>(ExtSin(static_cast<Extended>(AngleY)));
+        t.cy = static_cast<float>(ExtCos(static_cast<Extended>(AngleY)));
     }
     if (t.z) {
-        t.sz = static_cast<float>(sinl(static_cast<long double>(AngleZ)));
-        t.cz = static_cast<float>(cosl(static_cast<long double>(AngleZ)));
+        t.sz = static_cast<float>(ExtSin(static_cast<Extended>(AngleZ)));
+        t.cz = static_cast<float>(ExtCos(static_cast<Extended>(AngleZ)));
     }
     return t;
 }
 
 Point3 Rotate(const Turns& t, Point3 v)
 {
-    using L = long double;
+    using L = Extended;
     if (t.x) {
         const float y = static_cast<float>(L(v.y) * t.cx - L(v.z) * t.sx);
         const float z = static_cast<float>(L(v.y) * t.sx + L(v.z) * t.cx);
@@ -82,10 +83,10 @@ Point3 Rotate(const Turns& t, Point3 v)
 // whole number then passes exactly through double, whose truncating conversion
 // needs no switch of the x87 rounding mode (a slow control-word load per point).
 // Good for |v| below 2^31, far beyond any screen.
-int32_t RoundEven(long double v)
+int32_t RoundEven(Extended v)
 {
-    const long double shift = 0x1.8p63L;
-    const long double whole = (v + shift) - shift;
+    const Extended shift = 0x1.8p63L;
+    const Extended whole = (v + shift) - shift;
     return static_cast<int32_t>(static_cast<double>(whole));
 }
 
@@ -98,9 +99,9 @@ Point3 RotatePoint(Point3 p)
 
 Colour ShadePoint(Point3 p)
 {
-    using L = long double;
+    using L = Extended;
     const L dz = L(p.z) - 1.732L;
-    const float d = static_cast<float>(sqrtl(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
+    const float d = static_cast<float>(ExtSqrt(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
     // Truncated through double, which needs no switch of the x87 rounding mode.
     // That cannot carry the level across a whole number: 62 x d, d a single, is
     // either whole or at least 2^-40 away from it, except when d is below 2^-17,
@@ -112,7 +113,7 @@ Colour ShadePoint(Point3 p)
 
 bool ProjectPoint(Point3 p, ScreenPoint& s)
 {
-    using L = long double;
+    using L = Extended;
     const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / 10.0L);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position

@@ -3,6 +3,7 @@
 // only, called by RenderFrame.
 #include <cmath>
 
+#include "extended.h"
 #include "random.h"
 #include "render.h"
 #include "state.h"
@@ -22,7 +23,7 @@ void ResetMotion()
 
 namespace {
 
-using L = long double;
+using L = Extended;
 
 constexpr L Pi = 3.141592653589793238462643383279502884L;
 

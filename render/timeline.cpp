@@ -1,6 +1,7 @@
 // The morph timeline: the three clouds, the blend between two of them, the pause
 // between morphs and the frame's time step; RenderFrame runs one whole frame.
 // Main thread only: in a paint, or in the create and size handlers.
+#include "extended.h"
 #include "render.h"
 #include "seam.h"
 #include "shapes.h"
@@ -43,7 +44,7 @@ float TickAsSingle(uint32_t tick)
 
 namespace {
 
-using L = long double;
+using L = Extended;
 
 void TimeStep()
 {

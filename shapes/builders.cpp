@@ -1,5 +1,6 @@
 // The point builders through which every figure generator writes its cloud.
 // State: PointCount. Main thread only.
+#include "extended.h"
 #include "shapes.h"
 
 int32_t PointCount = 0;
@@ -29,7 +30,7 @@ namespace {
 // start + (end - start) * i / (n + 1), in extended precision, rounded once.
 float Interpolate(float start, float end, int32_t i, int32_t n)
 {
-    long double v = (static_cast<long double>(end) - start) * i / (static_cast<long double>(n) + 1) + start;
+    Extended v = (static_cast<Extended>(end) - start) * i / (static_cast<Extended>(n) + 1) + start;
     return static_cast<float>(v);
 }
 
@@ -55,8 +56,8 @@ namespace {
 float CentroidCoordinate(float c1, float c2, float c3)
 {
     const float two = 2.0f, three = 3.0f;
-    float mid = static_cast<float>((static_cast<long double>(c2) + c3) / two);
-    long double r = (static_cast<long double>(mid) - c1) * two / three + c1;
+    float mid = static_cast<float>((static_cast<Extended>(c2) + c3) / two);
+    Extended r = (static_cast<Extended>(mid) - c1) * two / three + c1;
     return static_cast<float>(r);
 }
 

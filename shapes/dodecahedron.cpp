@@ -10,13 +10,13 @@ void MakeDodecahedron(PointCloud& cloud)
     const float five = 5.0f, two = 2.0f, half = 0.5f;
     Point3 v[12];
     for (int32_t k = 0; k <= 4; ++k) {
-        const float alpha = Single(static_cast<long double>(k) / five * two * Pi);
-        const long double beta = PiFifth + static_cast<long double>(alpha);
-        v[2 * k] = MakePoint3(Single(SinL(static_cast<long double>(alpha))),
-                              Single(CosL(static_cast<long double>(alpha))), half);
+        const float alpha = Single(static_cast<Extended>(k) / five * two * Pi);
+        const Extended beta = PiFifth + static_cast<Extended>(alpha);
+        v[2 * k] = MakePoint3(Single(SinL(static_cast<Extended>(alpha))),
+                              Single(CosL(static_cast<Extended>(alpha))), half);
         v[2 * k + 1] = MakePoint3(Single(SinL(beta)), Single(CosL(beta)), -half);
     }
-    const long double root = sqrtl(5.0L);
+    const Extended root = ExtSqrt(5.0L);
     v[10] = MakePoint3(0.0f, 0.0f, Single(root / two));
     v[11] = MakePoint3(0.0f, 0.0f, Single(-root / two));
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "extended.h"
+
 // Pi and pi/5, each the nearest 64-bit-mantissa value.
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
-constexpr long double PiFifth = 0.628318530717958647692528676655900577L;
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+constexpr Extended PiFifth = 0.628318530717958647692528676655900577L;
 
 // Rounds an extended value to single precision.
-inline float Single(long double v)
+inline float Single(Extended v)
 {
     return static_cast<float>(v);
 }
@@ -18,16 +20,16 @@ namespace figure_detail {
 
 // pi/2 in three parts; the first two have 32 significant bits, so k times each is
 // exact for every quadrant count the figures need.
-constexpr long double HalfPi1 = 0x6487ed51p-30L;
-constexpr long double HalfPi2 = 0x85a308d3p-65L;
-constexpr long double HalfPi3 = 0x98cc51701b839a25p-132L;
-constexpr long double TwoOverPi = 0x517cc1b727220a95p-63L;
+constexpr Extended HalfPi1 = 0x6487ed51p-30L;
+constexpr Extended HalfPi2 = 0x85a308d3p-65L;
+constexpr Extended HalfPi3 = 0x98cc51701b839a25p-132L;
+constexpr Extended TwoOverPi = 0x517cc1b727220a95p-63L;
 
 // x minus the nearest multiple k of pi/2, to far beyond extended precision, and k.
-inline long double ReduceQuadrant(long double x, int64_t& k)
+inline Extended ReduceQuadrant(Extended x, int64_t& k)
 {
-    k = static_cast<int64_t>(std::floor(x * TwoOverPi + 0.5L));
-    const long double kk = static_cast<long double>(k);
+    k = static_cast<int64_t>(ExtFloor(x * TwoOverPi + 0.5L));
+    const Extended kk = static_cast<Extended>(k);
     return ((x - kk * HalfPi1) - kk * HalfPi2) - kk * HalfPi3;
 }
 
@@ -38,26 +40,26 @@ inline long double ReduceQuadrant(long double x, int64_t& k)
 // with a 66-bit pi, which misses results such as cos(Pi / 2), about -2.5e-20, by
 // several percent; after this reduction both builds only ever see |x| <= pi/4,
 // where the two libraries agree.
-inline long double SinL(long double x)
+inline Extended SinL(Extended x)
 {
     int64_t k;
-    const long double r = figure_detail::ReduceQuadrant(x, k);
+    const Extended r = figure_detail::ReduceQuadrant(x, k);
     switch (k & 3) {
-    case 0: return sinl(r);
-    case 1: return cosl(r);
-    case 2: return -sinl(r);
-    default: return -cosl(r);
+    case 0: return ExtSin(r);
+    case 1: return ExtCos(r);
+    case 2: return -ExtSin(r);
+    default: return -ExtCos(r);
     }
 }
 
-inline long double CosL(long double x)
+inline Extended CosL(Extended x)
 {
     int64_t k;
-    const long double r = figure_detail::ReduceQuadrant(x, k);
+    const Extended r = figure_detail::ReduceQuadrant(x, k);
     switch (k & 3) {
-    case 0: return cosl(r);
-    case 1: return -sinl(r);
-    case 2: return -cosl(r);
-    default: return sinl(r);
+    case 0: return ExtCos(r);
+    case 1: return -ExtSin(r);
+    case 2: return -ExtCos(r);
+    default: return ExtSin(r);
     }
 }

@@ -9,7 +9,7 @@ namespace {
 float RingAngle(int32_t j, float n)
 {
     const float two = 2.0f;
-    return Single(static_cast<long double>(j) / n * Pi * two);
+    return Single(static_cast<Extended>(j) / n * Pi * two);
 }
 
 // A unit sphere of rings at latitudes ((i - 0.5) / steps) * pi for i = first..last.
@@ -17,11 +17,11 @@ void AddSphereRings(PointCloud& cloud, int32_t first, int32_t last, float steps,
 {
     const float half = 0.5f, one = 1.0f;
     for (int32_t i = first; i <= last; ++i) {
-        const float t = Single((static_cast<long double>(i) - half) / steps * Pi);
-        const float z = Single(SinL(static_cast<long double>(t)));
-        const long double rho = sqrtl(static_cast<long double>(one) - static_cast<long double>(z) * z);
+        const float t = Single((static_cast<Extended>(i) - half) / steps * Pi);
+        const float z = Single(SinL(static_cast<Extended>(t)));
+        const Extended rho = ExtSqrt(static_cast<Extended>(one) - static_cast<Extended>(z) * z);
         for (int32_t j = 0; j < static_cast<int32_t>(ringPoints); ++j) {
-            const long double phi = static_cast<long double>(RingAngle(j, ringPoints));
+            const Extended phi = static_cast<Extended>(RingAngle(j, ringPoints));
             AddPoint(cloud, MakePoint3(Single(rho * SinL(phi)), Single(rho * CosL(phi)), z));
         }
     }
@@ -47,18 +47,18 @@ void MakeEgg(PointCloud& cloud)
     const float four = 4.0f, six = 6.0f, fourteen = 14.0f, two = 2.0f;
     const float half = 0.5f, oneHalf = 1.5f;
     for (int32_t i = -10; i <= 9; ++i) {
-        const long double step = static_cast<long double>(i) + four;
+        const Extended step = static_cast<Extended>(i) + four;
         float t, z;
         if (i <= -4) {
             t = Single(step / six * Pi / two);
-            z = Single(SinL(static_cast<long double>(t)) / two - half);
+            z = Single(SinL(static_cast<Extended>(t)) / two - half);
         } else {
             t = Single(step / fourteen * Pi / two);
-            z = Single(SinL(static_cast<long double>(t)) * oneHalf - half);
+            z = Single(SinL(static_cast<Extended>(t)) * oneHalf - half);
         }
-        const float c = Single(CosL(static_cast<long double>(t)));
+        const float c = Single(CosL(static_cast<Extended>(t)));
         for (int32_t j = 0; j <= 9; ++j) {
-            const long double phi = static_cast<long double>(RingAngle(j, 10.0f));
+            const Extended phi = static_cast<Extended>(RingAngle(j, 10.0f));
             AddPoint(cloud, MakePoint3(Single(SinL(phi) * c / oneHalf),
                                        Single(CosL(phi) * c / oneHalf), z));
         }

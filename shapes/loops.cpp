@@ -9,14 +9,14 @@ namespace {
 float LoopAngle(int32_t i, float turns)
 {
     const float divisor = 200.0f, two = 2.0f;
-    return Single(static_cast<long double>(i) / divisor * turns * Pi * two);
+    return Single(static_cast<Extended>(i) / divisor * turns * Pi * two);
 }
 
 // The height rises and falls twice per turn.
 float LoopHeight(float a)
 {
     const float two = 2.0f;
-    return Single(SinL(static_cast<long double>(a) * two));
+    return Single(SinL(static_cast<Extended>(a) * two));
 }
 
 // The two points of one pass on the ellipse x^2/(1 - h) + y^2/(1 + h) = 1, or with
@@ -24,13 +24,13 @@ float LoopHeight(float a)
 void AddEllipsePair(PointCloud& cloud, float a, float h, bool exchanged)
 {
     const float one = 1.0f;
-    const long double lower = sqrtl(static_cast<long double>(one) - h);
-    const long double upper = sqrtl(static_cast<long double>(one) + h);
-    const long double rx = exchanged ? upper : lower;
-    const long double ry = exchanged ? lower : upper;
-    const long double start = static_cast<long double>(a);
+    const Extended lower = ExtSqrt(static_cast<Extended>(one) - h);
+    const Extended upper = ExtSqrt(static_cast<Extended>(one) + h);
+    const Extended rx = exchanged ? upper : lower;
+    const Extended ry = exchanged ? lower : upper;
+    const Extended start = static_cast<Extended>(a);
     AddPoint(cloud, MakePoint3(Single(rx * SinL(start)), Single(ry * CosL(start)), h));
-    const long double quarter = start + Pi / 2;
+    const Extended quarter = start + Pi / 2;
     AddPoint(cloud, MakePoint3(Single(rx * SinL(quarter)), Single(ry * CosL(quarter)), h));
 }
 
@@ -42,8 +42,8 @@ void MakeAxisLoops(PointCloud& cloud)
     for (int32_t i = 0; i <= 66; ++i) {
         const float a = LoopAngle(i, 3.0f);
         const float h = LoopHeight(a);
-        const float s = Single(SinL(static_cast<long double>(a)));
-        const float c = Single(CosL(static_cast<long double>(a)));
+        const float s = Single(SinL(static_cast<Extended>(a)));
+        const float c = Single(CosL(static_cast<Extended>(a)));
         AddPoint(cloud, MakePoint3(s, c, h));
         AddPoint(cloud, MakePoint3(c, h, s));
         AddPoint(cloud, MakePoint3(h, s, c));

@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr long double TubeRadius = 0.33L;
+constexpr Extended TubeRadius = 0.33L;
 
 // Point of the torus at main angle u (single) for a tube distance r and height w
 // already rounded; the main ring starts on +x and turns towards +y.
 Point3 TorusPoint(float u, float r, float w)
 {
-    const long double a = static_cast<long double>(u);
+    const Extended a = static_cast<Extended>(u);
     return MakePoint3(Single(CosL(a) * r), Single(SinL(a) * r), w);
 }
 
@@ -22,10 +22,10 @@ void MakeTorus(PointCloud& cloud)
 {
     const float one = 1.0f, two = 2.0f, ten = 10.0f, steps = 200.0f;
     for (int32_t i = 0; i <= 19; ++i) {
-        const float u = Single(static_cast<long double>(i) / steps * ten * two * Pi);
+        const float u = Single(static_cast<Extended>(i) / steps * ten * two * Pi);
         for (int32_t j = 0; j <= 9; ++j) {
             // The tube angle stays extended; only r and w are rounded.
-            const long double v = static_cast<long double>(j) / ten * two * Pi;
+            const Extended v = static_cast<Extended>(j) / ten * two * Pi;
             const float r = Single(CosL(v) * TubeRadius + one);
             const float w = Single(SinL(v) * TubeRadius);
             AddPoint(cloud, TorusPoint(u, r, w));
@@ -38,8 +38,8 @@ void MakeTorusCoil(PointCloud& cloud)
     // The tube angle turns 16 times while the main angle turns once.
     const float one = 1.0f, two = 2.0f, sixteen = 16.0f, steps = 200.0f;
     for (int32_t i = 0; i <= 199; ++i) {
-        const float t = Single(static_cast<long double>(i) / steps * two * Pi);
-        const long double s = static_cast<long double>(Single(static_cast<long double>(t) * sixteen));
+        const float t = Single(static_cast<Extended>(i) / steps * two * Pi);
+        const Extended s = static_cast<Extended>(Single(static_cast<Extended>(t) * sixteen));
         const float h = Single(SinL(s) * TubeRadius);
         const float r = Single(CosL(s) * TubeRadius + one);
         AddPoint(cloud, TorusPoint(t, r, h));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the two builds and the Wine tests need on a Debian 12 machine.
+# Installs what the builds and the Wine tests need on a Debian 12 machine.
 # Idempotent: it only calls apt when a package is missing, and only adds the
 # i386 architecture (for Wine's 32-bit half) when it is not there yet.
 set -euo pipefail
@@ -14,8 +14,10 @@ packages=(
   # window manager that sizes the maximised saver window without a virtual desktop.
   gcc-multilib openbox
 )
-# `make run` also takes screenshots.
+# `make run` also takes screenshots; the web build and its tests (`make web`,
+# `make test`) need emscripten, node and chromium.
 if [ "${1:-}" = "--run" ]; then packages+=(imagemagick); fi
+if [ "${1:-}" = "--web" ]; then packages+=(emscripten nodejs chromium); fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

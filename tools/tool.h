@@ -13,7 +13,10 @@ int CmdTrace(int argc, char** argv);
 int CmdRender(int argc, char** argv);
 int CmdGallery(int argc, char** argv);
 
-// Prints "zentrix-tool: <message>" on stderr and returns 2.
+// The program's name, which begins its messages: each program that links the
+// subcommands defines it.
+extern const char ProgramName[];
+// Prints "<ProgramName>: <message>" on stderr and returns 2.
 int UsageError(const char* format, ...);
 // Prints "zentrix-tool: cannot write <name>: <reason>" on stderr and returns 1.
 int WriteError(const char* path, const char* reason);

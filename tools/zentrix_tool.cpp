@@ -1,7 +1,6 @@
 // The tool's entry: the usage of each command, --help and --version, dispatch to the
 // commands, and the last check that standard output took everything.
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -133,16 +132,7 @@ int Dispatch(int argc, char** argv)
 
 }  // namespace
 
-int UsageError(const char* format, ...)
-{
-    std::fputs("zentrix-tool: ", stderr);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stderr, format, args);
-    va_end(args);
-    std::fputc('\n', stderr);
-    return 2;
-}
+const char ProgramName[] = "zentrix-tool";
 
 int WriteError(const char* path, const char* reason)
 {

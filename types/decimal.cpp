@@ -1,6 +1,8 @@
 // Decimal text conversions shared by the host and the tools.
 #include "decimal.h"
 
+#include "extended.h"
+
 int32_t ParseDecimal(const char* text)
 {
     uint32_t value = 0;  // unsigned, so that overflow wraps without being undefined
@@ -27,9 +29,9 @@ int32_t FpsRate(int32_t frames, uint32_t elapsed)
 {
     if (elapsed == 0)
         return 0;
-    // long double is the 80-bit format on both builds: each step rounds to 64 bits.
-    const long double quotient = static_cast<long double>(frames) / static_cast<long double>(elapsed);
-    const long double rate = quotient * 1000.0L;
+    // Each extended step rounds to 64 bits, on every build.
+    const Extended quotient = static_cast<Extended>(frames) / static_cast<Extended>(elapsed);
+    const Extended rate = quotient * 1000.0L;
     if (rate >= 2147483648.0L)
         return INT32_MAX;
     return static_cast<int32_t>(rate);

@@ -1,0 +1,10 @@
+# Puts the module's script (TEMPLATE's "// ZENTRIX_MODULE" line) into the page: OUT
+# is TEMPLATE with MODULE's text in place of that line.
+file(READ ${TEMPLATE} page)
+file(READ ${MODULE} module)
+string(FIND "${page}" "// ZENTRIX_MODULE" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${TEMPLATE} has no ZENTRIX_MODULE line")
+endif()
+string(REPLACE "// ZENTRIX_MODULE" "${module}" page "${page}")
+file(WRITE ${OUT} "${page}")

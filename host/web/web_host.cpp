@@ -1,0 +1,160 @@
+// The browser host: the core's frame contract behind a few plain C entry points that
+// the page's script calls, a clock the script sets, and the drawing seam's fill
+// over a canvas-ready buffer (bytes red, green, blue, opaque alpha). Owns the
+// buffer, the tick and the last frame's changes. The page's one thread.
+#include <cstdint>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+#include "decimal.h"
+#include "frame.h"
+#include "pixels.h"
+#include "random.h"
+#include "seam.h"
+#include "state.h"
+
+namespace {
+
+// A canvas pixel is the colour value's byte order (red first) with alpha on top.
+constexpr uint32_t Opaque = 0xff000000u;
+
+std::vector<uint32_t> Pixels;
+int32_t Width = 0, Height = 0;
+uint32_t Tick = 0;
+// The last frame's changes, flat for the script: everything (0 or 1), the count,
+// then left, top, right, bottom of each rectangle.
+int32_t Changes[2 + 4 * 3] = {};
+
+PixelBuffer Buffer()
+{
+    return PixelBuffer{Pixels.data(), Width, Height, Width};
+}
+
+}  // namespace
+
+uint32_t PlatformTickCount()
+{
+    return Tick;
+}
+
+void PlatformFillRect(const Rect& r, Colour colour)
+{
+    FillPixels(Buffer(), r, Opaque | colour);
+}
+
+extern "C" {
+
+// The saver's start: settings flags in Settings order (1 = on), the generator's
+// seed, the preview's small points, and the create handler at the given tick.
+EMSCRIPTEN_KEEPALIVE void WebStart(uint32_t flags, uint32_t seed, int preview, uint32_t tick)
+{
+    ResetCore();
+    for (int i = 0; i < SettingCount; ++i)
+        *Settings[i].flag = static_cast<uint8_t>((flags >> i) & 1u);
+    PreviewMode = preview != 0;
+    RandomSeed(seed);
+    Tick = tick;
+    StartAnimation();
+}
+
+// A new size of the canvas: the buffer all black, the view and the frame tick.
+EMSCRIPTEN_KEEPALIVE void WebResize(int32_t w, int32_t h, uint32_t tick)
+{
+    Width = w > 0 ? w : 0;
+    Height = h > 0 ? h : 0;
+    Pixels.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), Opaque);
+    Tick = tick;
+    ResizeView(Width, Height);
+}
+
+// One frame at the given tick; returns the changes (see Changes).
+EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
+{
+    Tick = tick;
+    BeginFrame();
+    DrawFrame();
+    const FrameChanges c = TakeFrameChanges();
+    Changes[0] = c.everything ? 1 : 0;
+    Changes[1] = c.count;
+    for (int i = 0; i < c.count; ++i) {
+        Changes[2 + 4 * i] = c.rects[i].left;
+        Changes[3 + 4 * i] = c.rects[i].top;
+        Changes[4 + 4 * i] = c.rects[i].right;
+        Changes[5 + 4 * i] = c.rects[i].bottom;
+    }
+    return Changes;
+}
+
+// The saver's frame period: the page draws at most one frame per period, as the
+// Windows frame timer does, on screens that refresh faster.
+EMSCRIPTEN_KEEPALIVE uint32_t WebFramePeriod()
+{
+    return FramePeriodMs;
+}
+
+// The canvas may have lost the picture (shown again after a full-screen switch).
+EMSCRIPTEN_KEEPALIVE void WebViewLost()
+{
+    MarkViewLost();
+}
+
+EMSCRIPTEN_KEEPALIVE const uint32_t* WebPixels()
+{
+    return Pixels.data();
+}
+
+// Setting i of the table (in Settings order) on or off; takes effect as on Windows:
+// the overlay and the depth at once, the shuffle with the next figure.
+EMSCRIPTEN_KEEPALIVE void WebSetSetting(int i, int on)
+{
+    if (i >= 0 && i < SettingCount)
+        *Settings[i].flag = on ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebSetting(int i)
+{
+    return i >= 0 && i < SettingCount ? *Settings[i].flag : 0;
+}
+
+// The setting's name (its registry value name), for the page's check boxes.
+EMSCRIPTEN_KEEPALIVE const char* WebSettingName(int i)
+{
+    return i >= 0 && i < SettingCount ? Settings[i].name : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int WebSettingCount()
+{
+    return SettingCount;
+}
+
+// The overlay's text at the given tick, "N кадр/с" in UTF-8, or empty in the first
+// millisecond.
+EMSCRIPTEN_KEEPALIVE const char* WebFpsText(uint32_t tick)
+{
+    static char text[DecimalTextSize + 16];
+    Tick = tick;
+    int length = FpsDigits(text);
+    if (length > 0)
+        for (const char* s = FpsSuffixUtf8; *s != '\0'; ++s)
+            text[length++] = *s;
+    text[length] = '\0';
+    return text;
+}
+
+// Whether an input ends the saver: 0 key, 1 button, 2 wheel, 3 motion (which counts
+// towards the fifth with mouse sensitivity on). The page leaves full screen on it.
+EMSCRIPTEN_KEEPALIVE int WebInputEnds(int kind)
+{
+    if (kind < 0 || kind > 3)
+        return 0;
+    return InputEndsSaver(static_cast<SaverInput>(kind)) ? 1 : 0;
+}
+
+// Full screen starts: motions count from none again.
+EMSCRIPTEN_KEEPALIVE void WebResetMotion()
+{
+    MouseMoveCount = 0;
+}
+
+}  // extern "C"
