@@ -10,9 +10,8 @@ packages=(
   g++-mingw-w64-i686
   wine wine32:i386
   xvfb xdotool x11-utils
-  # The two-monitor test: a stand-in libXinerama built for 32-bit Wine and for the
-  # window manager that sizes the maximised saver window without a virtual desktop.
-  gcc-multilib openbox
+  # The two-monitor test: a 32-bit stand-in libXinerama that Wine loads.
+  gcc-multilib
 )
 # `make run` also takes screenshots; the web build and its tests (`make web`,
 # `make test`) need emscripten, node and chromium.

@@ -4,9 +4,9 @@
 # desktop of 800 x 600 (ZX_DESKTOP), so that nothing depends on a display or a
 # prefix the machine happens to have. Tears both down afterwards.
 #   tools/with-wine.sh ctest --test-dir build/win32
-# ZX_DESKTOP=none runs Wine on the X screen itself, whose size ZX_SCREEN gives;
-# ZX_XVFB_ARGS adds arguments to the X server, ZX_WINDOW_MANAGER names a window
-# manager to run on it (tools/with-two-monitors.sh uses all three).
+# ZX_DESKTOP=none runs Wine on the X screen itself, whose size ZX_SCREEN gives, with
+# no window manager: Wine places and sizes its windows itself. ZX_XVFB_ARGS adds
+# arguments to the X server (tools/with-two-monitors.sh uses all three).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,10 +23,8 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 xvfb_pid=
-wm_pid=
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
@@ -47,19 +45,17 @@ if [ -z "${ZX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
   done
   [ -n "$display_no" ] || { echo "with-wine: Xvfb did not start, see $wine_dir/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$display_no"
-  if [ -n "${ZX_WINDOW_MANAGER:-}" ]; then
-    $ZX_WINDOW_MANAGER >"$wine_dir/wm.log" 2>&1 &
-    wm_pid=$!
-    sleep 1
-  fi
 fi
 
 # Bump the version when the set-up below changes, so that existing prefixes get it.
-stamp="$WINEPREFIX/.zentrix-setup-2-desktop-$desktop"
+stamp="$WINEPREFIX/.zentrix-setup-3-desktop-$desktop"
 if [ ! -f "$stamp" ]; then
   wineboot -i >"$wine_dir/wineboot.log" 2>&1 || true
   if [ "$desktop" = none ]; then
     wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+    # Windows that no window manager looks after: a popup made 0 x 0 and shown
+    # maximised gets its size from Wine, and what it draws reaches the screen.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   else
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1

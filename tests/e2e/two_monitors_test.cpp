@@ -99,11 +99,9 @@ TEST_F(TwoMonitors, TheTestPlatformHasThem)
     EXPECT_TRUE(SameRect(monitors[1], SecondMonitor));
 }
 
-// Pixels are not compared here: without a virtual desktop the saver window's
-// drawing does not reach this X server under the window manager (the one-monitor
-// tests check the picture inside the virtual desktop).
-TEST_F(TwoMonitors, TheSaverKeepsThePrimaryAndACoverTheOther)
+TEST_F(TwoMonitors, TheSaverKeepsThePrimaryAndTheCoverBlacksOutTheOther)
 {
+    ASSERT_GT(CheckCloud(CaptureScreen(SecondMonitor)).lit, 0) << "nothing there to cover";
     Start();
     RECT r;
     GetWindowRect(window, &r);
@@ -114,6 +112,11 @@ TEST_F(TwoMonitors, TheSaverKeepsThePrimaryAndACoverTheOther)
         << r.left << "," << r.top << " " << r.right << "x" << r.bottom;
     EXPECT_TRUE(GetWindowLongA(cover, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(TopWindowsOf(saver.id).size(), 2u);
+
+    EXPECT_EQ(CheckCloud(CaptureScreen(SecondMonitor)).lit, 0) << "the live desktop shows";
+    const CloudCheck c = CheckCloud(CaptureScreen(PrimaryMonitor));
+    EXPECT_GE(c.lit, 300);
+    EXPECT_EQ(c.notGrey, 0);
 }
 
 TEST_F(TwoMonitors, AClickOnTheOtherMonitorAsksAndAnAcceptedOneEndsTheSaver)
@@ -126,6 +129,10 @@ TEST_F(TwoMonitors, AClickOnTheOtherMonitorAsksAndAnAcceptedOneEndsTheSaver)
     EXPECT_TRUE(StillRunning(saver, KeepLimit));
     EXPECT_TRUE(IsWindowVisible(cover)) << "a refused close took the cover away";
     EXPECT_EQ(GetForegroundWindow(), window) << "the click took the focus from the saver";
+    Picture before = CaptureScreen(PrimaryMonitor);
+    Sleep(300);
+    EXPECT_GT(DifferentPixels(before, CaptureScreen(PrimaryMonitor)), 0)
+        << "the saver stopped painting";
 
     SetPasswordAnswer(true);
     ClickAt(1000, 200);

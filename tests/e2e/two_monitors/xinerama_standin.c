@@ -1,8 +1,7 @@
-/* A stand-in for libXinerama.so.1, built 32-bit for Wine and 64-bit for the window
- * manager and put first on their library path by tools/with-two-monitors.sh: it
- * reports two heads side by side, which Wine turns into two monitors and the window
- * manager sizes full-screen windows by, on an X server whose own layout (Xvfb
- * without RANDR) has only one. The heads come from ZX_HEADS ("WxH+X+Y,WxH+X+Y,...", at
+/* A stand-in for libXinerama.so.1, built 32-bit and put first on Wine's library
+ * path by tools/with-two-monitors.sh: it reports heads side by side, which Wine
+ * turns into monitors, on an X server whose own layout (Xvfb without RANDR) has
+ * only one screen. The heads come from ZX_HEADS ("WxH+X+Y,WxH+X+Y,...", at
  * most eight), or 800x600+0+0,640x480+800+0. No state; any thread. */
 #include <stdio.h>
 #include <stdlib.h>
