@@ -10,6 +10,9 @@ packages=(
   g++-mingw-w64-i686
   wine wine32:i386
   xvfb xdotool x11-utils
+  # The X11 hack and its tests: Xlib with MIT-SHM, the real daemon, the XML check,
+  # the shared-memory listing (ipcs) and the unprivileged run (setpriv).
+  libx11-dev libxext-dev xscreensaver xscreensaver-data libxml2-utils util-linux
   # The two-monitor test: a 32-bit stand-in libXinerama that Wine loads.
   gcc-multilib
 )

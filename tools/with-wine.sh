@@ -22,30 +22,16 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko download prompts while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-xvfb_pid=
+# A private display unless the caller keeps its own: the script runs again inside
+# one that tools/with-xvfb.sh makes (and stops afterwards) at the desktop's size,
+# or at ZX_SCREEN without a virtual desktop.
+if [ -z "${ZX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  exec "$root/tools/with-xvfb.sh" -screen "${screen}x24" env ZX_KEEP_DISPLAY=1 "$0" "$@"
+fi
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
-
-if [ -z "${ZX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-  # -displayfd lets the server pick a free display number and write it down.
-  rm -f "$wine_dir/display"
-  # shellcheck disable=SC2086 # ZX_XVFB_ARGS is a list of words
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp ${ZX_XVFB_ARGS:-} \
-    3>"$wine_dir/display" 2>"$wine_dir/xvfb.log" &
-  xvfb_pid=$!
-  display_no=
-  for _ in $(seq 100); do
-    display_no=$(tr -dc 0-9 <"$wine_dir/display" 2>/dev/null || true)
-    [ -n "$display_no" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display_no" ] || { echo "with-wine: Xvfb did not start, see $wine_dir/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$display_no"
-fi
 
 # Bump the version when the set-up below changes, so that existing prefixes get it.
 stamp="$WINEPREFIX/.zentrix-setup-3-desktop-$desktop"

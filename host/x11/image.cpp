@@ -1,0 +1,238 @@
+// The frame's image: an XImage in the window's pixel format, in a shared-memory
+// segment when the server can attach it (else plain memory and XPutImage), and for
+// visuals whose pixels are not 0x00rrggbb a buffer that is converted on the way.
+// Owns the image, its segment and FrameBuffer. Main thread only.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <csignal>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "x11.h"
+
+PixelBuffer FrameBuffer = {nullptr, 0, 0, 0};
+
+namespace {
+
+ImageTarget Target = {};
+GC CopyGC = nullptr;
+XImage* Image = nullptr;
+XShmSegmentInfo Segment = {};
+bool HaveSegment = false;
+// Converted visuals only: the frame as the core draws it.
+bool Direct = true;
+uint32_t* Converted = nullptr;  // calloc'd
+
+int ShmMajorOpcode = -1;
+bool AttachFailed = false;
+
+int TrapAttachError(Display*, XErrorEvent* error)
+{
+    // Only the attach request runs while this handler is in place.
+    if (error->request_code == ShmMajorOpcode)
+        AttachFailed = true;
+    return 0;
+}
+
+bool HostIsLittleEndian()
+{
+    const uint32_t one = 1;
+    unsigned char first;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+// The pixels of the core are the visual's own: 8 bits each of red, green and blue
+// in a 32-bit word, in the byte order of this machine.
+bool TakesPixelsAsTheyAre(const XImage* image)
+{
+    const Visual* v = Target.visual;
+    return v->red_mask == 0xFF0000ul && v->green_mask == 0xFF00ul && v->blue_mask == 0xFFul &&
+           image->bits_per_pixel == 32 && image->byte_order == (HostIsLittleEndian() ? LSBFirst : MSBFirst);
+}
+
+void FreeFrameImage()
+{
+    if (Image == nullptr)
+        return;
+    if (HaveSegment) {
+        XShmDetach(Target.display, &Segment);
+        XSync(Target.display, False);
+        shmdt(Segment.shmaddr);
+        Image->data = nullptr;
+        HaveSegment = false;
+    }
+    XDestroyImage(Image);
+    Image = nullptr;
+    std::free(Converted);
+    Converted = nullptr;
+    FrameBuffer = PixelBuffer{nullptr, 0, 0, 0};
+}
+
+XImage* MakeShmImage(int32_t w, int32_t h)
+{
+    int event, error;
+    if (Target.noShm || !XQueryExtension(Target.display, "MIT-SHM", &ShmMajorOpcode, &event, &error) ||
+        !XShmQueryExtension(Target.display))
+        return nullptr;
+    XImage* image = XShmCreateImage(Target.display, Target.visual, static_cast<unsigned>(Target.depth),
+                                    ZPixmap, nullptr, &Segment, static_cast<unsigned>(w),
+                                    static_cast<unsigned>(h));
+    if (image == nullptr)
+        return nullptr;
+    // From the segment's creation to its removal mark no signal may end the
+    // process, or the segment would outlive it.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    Segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height,
+                           IPC_CREAT | 0600);
+    bool attached = false;
+    if (Segment.shmid >= 0) {
+        Segment.shmaddr = static_cast<char*>(shmat(Segment.shmid, nullptr, 0));
+        if (Segment.shmaddr != reinterpret_cast<char*>(-1)) {
+            Segment.readOnly = False;
+            AttachFailed = false;
+            XSync(Target.display, False);
+            XErrorHandler fatal = XSetErrorHandler(TrapAttachError);
+            XShmAttach(Target.display, &Segment);
+            XSync(Target.display, False);
+            XSetErrorHandler(fatal);
+            attached = !AttachFailed;
+            if (!attached)
+                shmdt(Segment.shmaddr);
+        }
+        shmctl(Segment.shmid, IPC_RMID, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!attached) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    image->data = Segment.shmaddr;
+    HaveSegment = true;
+    return image;
+}
+
+XImage* MakePlainImage(int32_t w, int32_t h)
+{
+    XImage* image = XCreateImage(Target.display, Target.visual, static_cast<unsigned>(Target.depth), ZPixmap,
+                                 0, nullptr, static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+    if (image == nullptr)
+        return nullptr;
+    // XPutImage swaps the bytes where the server wants the other order.
+    image->byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
+    image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(h)));
+    if (image->data == nullptr) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    return image;
+}
+
+// The part of a mask's channel that an 8-bit value fills: shift and width.
+struct Channel {
+    int shift, bits;
+};
+
+Channel ChannelOf(unsigned long mask)
+{
+    Channel c = {0, 0};
+    while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++c.shift;
+    }
+    while ((mask & 1u) != 0) {
+        mask >>= 1;
+        ++c.bits;
+    }
+    return c;
+}
+
+unsigned long Scaled(uint32_t value8, const Channel& c)
+{
+    const unsigned long max = (1ul << c.bits) - 1;
+    return ((value8 * max + 127) / 255) << c.shift;
+}
+
+void Convert(const Rect& r)
+{
+    const Channel red = ChannelOf(Target.visual->red_mask), green = ChannelOf(Target.visual->green_mask),
+                  blue = ChannelOf(Target.visual->blue_mask);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const uint32_t p = Converted[static_cast<size_t>(y) * FrameBuffer.width + x];
+            XPutPixel(Image, x, y,
+                      Scaled((p >> 16) & 0xFFu, red) | Scaled((p >> 8) & 0xFFu, green) | Scaled(p & 0xFFu, blue));
+        }
+}
+
+void Put(const Rect& r)
+{
+    if (!Direct)
+        Convert(r);
+    const unsigned w = static_cast<unsigned>(r.right - r.left), h = static_cast<unsigned>(r.bottom - r.top);
+    if (HaveSegment)
+        XShmPutImage(Target.display, Target.window, CopyGC, Image, r.left, r.top, r.left, r.top, w, h, False);
+    else
+        XPutImage(Target.display, Target.window, CopyGC, Image, r.left, r.top, r.left, r.top, w, h);
+}
+
+}  // namespace
+
+bool CanShowFrame(const ImageTarget& target)
+{
+    const Visual* v = target.visual;
+    if (v->c_class != TrueColor) {
+        std::fprintf(stderr, "zentrix: the window's visual is not TrueColor (class %d, depth %d); cannot draw\n",
+                     v->c_class, target.depth);
+        return false;
+    }
+    return true;
+}
+
+void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
+{
+    FreeFrameImage();
+    Target = target;
+    if (CopyGC == nullptr)
+        CopyGC = XCreateGC(Target.display, Target.window, 0, nullptr);
+    Image = MakeShmImage(w, h);
+    if (Image == nullptr)
+        Image = MakePlainImage(w, h);
+    if (Image == nullptr) {
+        std::fprintf(stderr, "zentrix: cannot make a %dx%d image\n", w, h);
+        std::exit(1);
+    }
+    std::memset(Image->data, 0, static_cast<size_t>(Image->bytes_per_line) * static_cast<size_t>(h));
+    Direct = TakesPixelsAsTheyAre(Image);
+    if (Direct) {
+        FrameBuffer = PixelBuffer{reinterpret_cast<uint32_t*>(Image->data), w, h, Image->bytes_per_line / 4};
+    } else {
+        Converted = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+        if (Converted == nullptr) {
+            std::fprintf(stderr, "zentrix: no memory for a %dx%d frame\n", w, h);
+            std::exit(1);
+        }
+        FrameBuffer = PixelBuffer{Converted, w, h, w};
+    }
+}
+
+void PutChanges(const FrameChanges& changes)
+{
+    if (changes.everything)
+        Put(Rect{0, 0, FrameBuffer.width, FrameBuffer.height});
+    for (int i = 0; i < changes.count; ++i)
+        Put(changes.rects[i]);
+    XSync(Target.display, False);
+}
+
+bool UsingShm()
+{
+    return HaveSegment;
+}

@@ -1,0 +1,289 @@
+// zentrix, the XScreenSaver hack: picks its window, runs the core's frames on its
+// own clock one period apart, copies what each frame changed, and follows the
+// window's size, exposure and (in a window of its own) the input that ends it.
+// Owns the display connection and the window. One thread.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "frame.h"
+#include "hack.h"
+#include "random.h"
+#include "state.h"
+#include "x11.h"
+
+namespace {
+
+constexpr int OwnWidth = 800, OwnHeight = 600;
+constexpr char Title[] = "Zentrix";
+
+HackOptions Options;
+Display* TheDisplay = nullptr;
+Window TheWindow = 0;
+bool OwnWindow = false;
+Atom DeleteWindowAtom = 0;
+ImageTarget Target = {};
+uint32_t FramesLeft = 0;  // with -frames
+// Gathered while the queue is read, acted on once it is empty: a drag of the
+// window's edge sends many sizes, of which only the last one counts.
+int WantedWidth = 0, WantedHeight = 0;
+bool Exposed = false;
+
+[[noreturn]] void Fail()
+{
+    std::exit(1);
+}
+
+// Any X error but the trapped shared-memory attach: the window is gone or was never
+// there. One line, then out.
+int OnXError(Display* display, XErrorEvent* error)
+{
+    char text[256];
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "zentrix: X error on window 0x%lx: %s (request %d)\n", TheWindow, text,
+                 error->request_code);
+    Fail();
+}
+
+int OnConnectionLost(Display*)
+{
+    std::fprintf(stderr, "zentrix: the connection to the X display was lost\n");
+    Fail();
+}
+
+unsigned long ParseWindowId(const char* text, bool& ok)
+{
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(text, &end, 0);
+    ok = *text != '\0' && *end == '\0' && id != 0;
+    return id;
+}
+
+void MakeOwnWindow()
+{
+    const int screen = DefaultScreen(TheDisplay);
+    XSetWindowAttributes a = {};
+    a.background_pixel = BlackPixel(TheDisplay, screen);
+    a.event_mask = StructureNotifyMask | ExposureMask | KeyPressMask | ButtonPressMask | PointerMotionMask;
+    TheWindow = XCreateWindow(TheDisplay, RootWindow(TheDisplay, screen), 0, 0, OwnWidth, OwnHeight, 0,
+                              CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+    XStoreName(TheDisplay, TheWindow, Title);
+    const Atom utf8 = XInternAtom(TheDisplay, "UTF8_STRING", False);
+    XChangeProperty(TheDisplay, TheWindow, XInternAtom(TheDisplay, "_NET_WM_NAME", False), utf8, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(Title), sizeof Title - 1);
+    const long pid = getpid();
+    XChangeProperty(TheDisplay, TheWindow, XInternAtom(TheDisplay, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XClassHint hint = {const_cast<char*>("zentrix"), const_cast<char*>("Zentrix")};
+    XSetClassHint(TheDisplay, TheWindow, &hint);
+    DeleteWindowAtom = XInternAtom(TheDisplay, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(TheDisplay, TheWindow, &DeleteWindowAtom, 1);
+    XMapWindow(TheDisplay, TheWindow);
+}
+
+// The window to draw into, and its visual and size.
+void ChooseWindow(int& width, int& height)
+{
+    if (Options.window == WindowChoice::Own) {
+        MakeOwnWindow();
+        OwnWindow = true;
+    } else if (Options.window == WindowChoice::Id) {
+        TheWindow = Options.windowId;
+    } else {
+        TheWindow = RootWindow(TheDisplay, DefaultScreen(TheDisplay));
+        if (const char* env = std::getenv("XSCREENSAVER_WINDOW")) {
+            bool ok = false;
+            TheWindow = ParseWindowId(env, ok);
+            if (!ok) {
+                std::fprintf(stderr, "zentrix: bad $XSCREENSAVER_WINDOW: '%s'\n", env);
+                Fail();
+            }
+        }
+    }
+    // A window that does not exist ends here, through OnXError.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(TheDisplay, TheWindow, &attributes);
+    if (!OwnWindow)
+        // XScreenSaver holds the keyboard and pointer and ends the saver itself.
+        XSelectInput(TheDisplay, TheWindow, StructureNotifyMask | ExposureMask);
+    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm};
+    width = attributes.width;
+    height = attributes.height;
+}
+
+void Resize(int width, int height)
+{
+    MakeFrameImage(Target, width, height);
+    ResizeView(width, height);
+}
+
+[[noreturn]] void EndSaver()
+{
+    XCloseDisplay(TheDisplay);
+    std::exit(0);
+}
+
+void HandleInput(SaverInput input)
+{
+    if (OwnWindow && InputEndsSaver(input))
+        EndSaver();
+}
+
+void HandleEvent(const XEvent& e)
+{
+    switch (e.type) {
+    case Expose:
+        Exposed = true;
+        break;
+    case ConfigureNotify:
+        if (e.xconfigure.window == TheWindow) {
+            WantedWidth = e.xconfigure.width;
+            WantedHeight = e.xconfigure.height;
+        }
+        break;
+    case DestroyNotify:
+        if (e.xdestroywindow.window == TheWindow) {
+            std::fprintf(stderr, "zentrix: the window 0x%lx was destroyed\n", TheWindow);
+            Fail();
+        }
+        break;
+    case ClientMessage:
+        if (OwnWindow && static_cast<Atom>(e.xclient.data.l[0]) == DeleteWindowAtom)
+            EndSaver();
+        break;
+    case KeyPress:
+        HandleInput(SaverInput::Key);
+        break;
+    case ButtonPress:
+        // Left and right end it, as do the wheel's steps (buttons 4 to 7); the
+        // middle button does not, as on Windows.
+        if (e.xbutton.button == Button1 || e.xbutton.button == Button3)
+            HandleInput(SaverInput::Button);
+        else if (e.xbutton.button >= Button4 && e.xbutton.button <= 7)
+            HandleInput(SaverInput::Wheel);
+        break;
+    case MotionNotify:
+        HandleInput(SaverInput::Motion);
+        break;
+    default:
+        break;
+    }
+}
+
+void RunFrame()
+{
+    AdvanceTestClock();
+    BeginFrame();
+    if (ShowFPS != 0)
+        SetOverlayBox(DrawFpsOverlay(FrameBuffer));
+    DrawFrame();
+    if (Options.fullPut)
+        MarkViewLost();
+    PutChanges(TakeFrameChanges());
+}
+
+// Sleeps until the X connection has input or timeoutUs has passed (forever when
+// negative).
+void WaitForEvents(int64_t timeoutUs)
+{
+    XFlush(TheDisplay);
+    pollfd fd = {ConnectionNumber(TheDisplay), POLLIN, 0};
+    if (timeoutUs < 0) {
+        poll(&fd, 1, -1);
+        return;
+    }
+    const timespec t = {static_cast<time_t>(timeoutUs / 1000000), static_cast<long>(timeoutUs % 1000000) * 1000};
+    ppoll(&fd, 1, &t, nullptr);
+}
+
+[[noreturn]] void Run()
+{
+    int64_t due = MonotonicMicroseconds();
+    for (;;) {
+        while (XPending(TheDisplay) > 0) {
+            XEvent e;
+            XNextEvent(TheDisplay, &e);
+            HandleEvent(e);
+        }
+        const bool drawing = Options.frames == 0 || FramesLeft > 0;
+        if (WantedWidth != FrameBuffer.width || WantedHeight != FrameBuffer.height)
+            Resize(WantedWidth, WantedHeight);
+        if (Exposed) {
+            Exposed = false;
+            MarkViewLost();
+            // With no frame to come, the copy cannot wait for one.
+            if (!drawing)
+                PutChanges(TakeFrameChanges());
+        }
+        if (!drawing) {
+            WaitForEvents(-1);
+            continue;
+        }
+        const int64_t now = MonotonicMicroseconds();
+        if (now < due) {
+            WaitForEvents(due - now);
+            continue;
+        }
+        // The next frame is one period after this one's start: a slow frame delays
+        // the next, and none is made up for later.
+        due = now + Options.delayUs;
+        RunFrame();
+        if (FramesLeft > 0)
+            --FramesLeft;
+    }
+}
+
+uint32_t ClockSeed()
+{
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<uint32_t>(t.tv_sec) ^ static_cast<uint32_t>(t.tv_nsec) ^
+           (static_cast<uint32_t>(getpid()) << 16);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever the parent left ignored, SIGTERM ends the hack at once (no segment
+    // outlives it: each is marked for removal as soon as it is attached).
+    std::signal(SIGTERM, SIG_DFL);
+    switch (ParseOptions(argc, argv, Options)) {
+    case ParseResult::Help:
+        std::fputs(UsageText, stdout);
+        return 0;
+    case ParseResult::Bad:
+        std::fputs(UsageText, stderr);
+        return 1;
+    case ParseResult::Run:
+        break;
+    }
+    TheDisplay = XOpenDisplay(Options.display);
+    if (TheDisplay == nullptr) {
+        std::fprintf(stderr, "zentrix: cannot open display '%s'\n", XDisplayName(Options.display));
+        return 1;
+    }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnConnectionLost);
+
+    int width = 0, height = 0;
+    ChooseWindow(width, height);
+    if (!CanShowFrame(Target))
+        return 1;
+    TickStepMs = Options.tickStep;
+    FramesLeft = Options.frames;
+    RandomSeed(Options.haveSeed ? Options.seed : ClockSeed());
+    StartAnimation();
+    WantedWidth = width;
+    WantedHeight = height;
+    Resize(width, height);
+    Run();
+}

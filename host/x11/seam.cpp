@@ -1,0 +1,42 @@
+// The hack's side of the core's seam: the tick counter (the monotonic clock, or the
+// test clock of -tick-step) and the rectangle fill, which goes through the core's
+// fill routine straight into the frame's pixel memory. Owns the test clock. Main
+// thread only.
+#include <ctime>
+
+#include "hack.h"
+#include "seam.h"
+#include "x11.h"
+
+uint32_t TickStepMs = 0;
+
+namespace {
+
+uint32_t TestTick = 0;
+
+}  // namespace
+
+int64_t MonotonicMicroseconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+void AdvanceTestClock()
+{
+    TestTick += TickStepMs;
+}
+
+uint32_t PlatformTickCount()
+{
+    if (TickStepMs != 0)
+        return TestTick;
+    // Milliseconds, wrapping like the Windows tick counter.
+    return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMicroseconds() / 1000));
+}
+
+void PlatformFillRect(const Rect& r, Colour colour)
+{
+    FillPixels(FrameBuffer, r, SwapRedBlue(colour));
+}

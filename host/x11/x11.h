@@ -1,0 +1,35 @@
+// The X11 hack's Xlib half: the frame's image in the window's pixel format, put with
+// MIT-SHM where it works. Main thread only.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "frame.h"
+#include "pixels.h"
+
+// The frame's pixels as the core draws them: the image's own memory where the
+// window takes 0x00rrggbb pixels as they are, else a buffer that PutChanges
+// converts from. Empty until MakeFrameImage.
+extern PixelBuffer FrameBuffer;
+
+// What the image needs to know about the window it goes to.
+struct ImageTarget {
+    Display* display;
+    Window window;
+    Visual* visual;
+    int depth;
+    bool noShm;  // -no-shm
+};
+
+// Checks that the window's visual can show the frame; else prints why on stderr
+// and returns false.
+bool CanShowFrame(const ImageTarget& target);
+// (Re)makes the image w x h, all black, with a shared-memory segment when the
+// display takes one (the segment is marked for removal as soon as both sides have
+// it, so no exit can leave it behind).
+void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
+// Copies what the frame changed to the window, and waits until the server has
+// read it, so that the next frame may draw into the same memory.
+void PutChanges(const FrameChanges& changes);
+// Whether the last MakeFrameImage got a shared-memory segment.
+bool UsingShm();

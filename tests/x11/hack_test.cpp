@@ -1,0 +1,715 @@
+// The hack zentrix from the outside, on the Xvfb that tools/with-xvfb.sh starts: its
+// pixels in a window of the test's own against the software framebuffer rendered
+// here with the same contract calls, its windows, its size changes, its exits and
+// the shared memory it leaves (none).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "frame.h"
+#include "hack.h"
+#include "random.h"
+#include "softclock.h"
+#include "softfb.h"
+#include "state.h"
+
+namespace {
+
+// Unput parts of a test window show this, which no frame draws.
+constexpr unsigned long Background = 0x123456;
+constexpr uint32_t Black = 0;
+
+Display* Dpy = nullptr;
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// ---- Processes ------------------------------------------------------------
+
+struct Hack {
+    pid_t pid = -1;
+    std::string out, err;  // files
+};
+
+std::string TempName(const char* what)
+{
+    static int n = 0;
+    return std::string("/tmp/zx-hack-test-") + std::to_string(getpid()) + "-" + std::to_string(++n) + what;
+}
+
+Hack StartHack(const std::vector<std::string>& args, const char* screensaverWindow = nullptr)
+{
+    Hack h;
+    h.out = TempName(".out");
+    h.err = TempName(".err");
+    h.pid = fork();
+    if (h.pid == 0) {
+        dup2(open(h.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(open(h.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+        if (screensaverWindow != nullptr)
+            setenv("XSCREENSAVER_WINDOW", screensaverWindow, 1);
+        else
+            unsetenv("XSCREENSAVER_WINDOW");
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ZX_HACK_PATH));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZX_HACK_PATH, argv.data());
+        _exit(127);
+    }
+    return h;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The wait status once the hack has ended, or -1 while it still runs after ms.
+int WaitForExit(Hack& h, int ms)
+{
+    for (int waited = 0; waited <= ms; waited += 10) {
+        int status = 0;
+        if (waitpid(h.pid, &status, WNOHANG) == h.pid) {
+            h.pid = -1;
+            return status;
+        }
+        usleep(10000);
+    }
+    return -1;
+}
+
+void StopHack(Hack& h)
+{
+    if (h.pid > 0) {
+        kill(h.pid, SIGKILL);
+        waitpid(h.pid, nullptr, 0);
+        h.pid = -1;
+    }
+    unlink(h.out.c_str());
+    unlink(h.err.c_str());
+}
+
+int LineCount(const std::string& text)
+{
+    int n = 0;
+    for (char c : text)
+        n += c == '\n';
+    return n;
+}
+
+// ---- Windows and pictures ----------------------------------------------------
+
+// Windows of the test do not overlap (an obscured part reads back as what is over
+// it), so each one starts where the last one ended, in rows across the screen.
+Window MakeWindow(int w, int h)
+{
+    static int nextX = 0, nextY = 0, rowHeight = 0;
+    const int screenW = DisplayWidth(Dpy, DefaultScreen(Dpy)), screenH = DisplayHeight(Dpy, DefaultScreen(Dpy));
+    if (nextX + w > screenW) {
+        nextX = 0;
+        nextY += rowHeight;
+        rowHeight = 0;
+    }
+    if (nextY + h > screenH)
+        nextX = nextY = rowHeight = 0;
+    const int x = nextX, y = nextY;
+    nextX += w;
+    rowHeight = std::max(rowHeight, h);
+    XSetWindowAttributes a = {};
+    a.background_pixel = Background;
+    a.event_mask = StructureNotifyMask;
+    // Override-redirect: no window manager runs, and none may move it.
+    a.override_redirect = True;
+    Window win = XCreateWindow(Dpy, DefaultRootWindow(Dpy), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                               0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+    XMapWindow(Dpy, win);
+    XEvent e;
+    do
+        XNextEvent(Dpy, &e);
+    while (e.type != MapNotify);
+    XSync(Dpy, False);
+    return win;
+}
+
+std::string Hex(Window w)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", w);
+    return text;
+}
+
+std::vector<uint32_t> ReadWindow(Window win, int w, int h)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    XImage* image = XGetImage(Dpy, win, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<size_t>(y) * w + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return pixels;
+}
+
+size_t CountDifferent(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return a.size() > b.size() ? a.size() : b.size();
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+
+// Reads the window until it shows want (the hack has drawn its last frame) or ms
+// have passed; returns the pixels that differ at the end.
+size_t WaitForPicture(Window win, int w, int h, const std::vector<uint32_t>& want, int ms)
+{
+    size_t different = want.size();
+    for (int waited = 0; waited <= ms; waited += 50) {
+        const std::vector<uint32_t> got = ReadWindow(win, w, h);
+        different = CountDifferent(got, want);
+        if (different == 0)
+            break;
+        if (waited + 50 > ms && got.size() == want.size())
+            for (size_t i = 0; i < got.size(); ++i)
+                if (got[i] != want[i]) {
+                    std::fprintf(stderr, "first difference at (%zu, %zu): %06x, want %06x\n", i % w, i / w, got[i],
+                                 want[i]);
+                    break;
+                }
+        usleep(50000);
+    }
+    return different;
+}
+
+struct HackRun {
+    uint32_t seed, step, frames;
+    int w, h;
+    bool move3d, unsort, fps;
+};
+
+// The picture of zentrix-tool render for the same run, with the hack's overlay
+// where it shows one: the contract's calls in the tool's order.
+std::vector<uint32_t> Reference(const HackRun& r)
+{
+    ResetCore();
+    ResetSoftFrame();
+    ResetSoftClock();
+    ResetOverlay();
+    Move3D = r.move3d ? 1 : 0;
+    UnSortPoints = r.unsort ? 1 : 0;
+    ShowFPS = r.fps ? 1 : 0;
+    RandomSeed(r.seed);
+    StartAnimation();
+    SoftResize(r.w, r.h);
+    ResizeView(SoftWidth, SoftHeight);
+    for (uint32_t frame = 1; frame <= r.frames; ++frame) {
+        SoftTick += r.step;
+        BeginFrame();
+        if (ShowFPS != 0)
+            SetOverlayBox(DrawFpsOverlay(SoftBuffer()));
+        DrawFrame();
+    }
+    return SoftPixels;
+}
+
+// The pixels of the screen's visual for 0x00rrggbb pixels: the same where it has
+// eight bits of each in that order, else each channel scaled to its mask.
+std::vector<uint32_t> InScreenFormat(std::vector<uint32_t> pixels)
+{
+    const Visual* v = DefaultVisual(Dpy, DefaultScreen(Dpy));
+    if (v->red_mask == 0xFF0000ul && v->green_mask == 0xFF00ul && v->blue_mask == 0xFFul)
+        return pixels;
+    auto channel = [](uint32_t value8, unsigned long mask) {
+        int shift = 0;
+        while ((mask & 1u) == 0) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<uint32_t>(((value8 * mask + 127) / 255) << shift);
+    };
+    for (uint32_t& p : pixels)
+        p = channel(p >> 16, v->red_mask) | channel((p >> 8) & 0xFFu, v->green_mask) |
+            channel(p & 0xFFu, v->blue_mask);
+    return pixels;
+}
+
+std::vector<std::string> RunArgs(const HackRun& r)
+{
+    std::vector<std::string> a = {"-seed", std::to_string(r.seed), "-tick-step", std::to_string(r.step),
+                                  "-frames", std::to_string(r.frames), "-delay", "0"};
+    if (!r.move3d)
+        a.push_back("-no-move3d");
+    if (r.unsort)
+        a.push_back("-unsort-points");
+    if (r.fps)
+        a.push_back("-fps");
+    return a;
+}
+
+bool AnyPixel(const std::vector<uint32_t>& pixels, uint32_t value)
+{
+    for (uint32_t p : pixels)
+        if (p == value)
+            return true;
+    return false;
+}
+
+// A window of the hack's own, found by its process id.
+Window FindOwnWindow(pid_t pid, int ms)
+{
+    const Atom pidAtom = XInternAtom(Dpy, "_NET_WM_PID", False);
+    for (int waited = 0; waited <= ms; waited += 20) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                Atom type;
+                int format;
+                unsigned long items, after;
+                unsigned char* data = nullptr;
+                if (XGetWindowProperty(Dpy, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                       &after, &data) == Success &&
+                    data != nullptr) {
+                    if (items == 1 && *reinterpret_cast<long*>(data) == pid)
+                        found = children[i];
+                    XFree(data);
+                }
+            }
+            XFree(children);
+        }
+        if (found != 0) {
+            XWindowAttributes a;
+            XGetWindowAttributes(Dpy, found, &a);
+            if (a.map_state == IsViewable)
+                return found;
+        }
+        usleep(20000);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// One connection for the whole program.
+class DisplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        Dpy = XOpenDisplay(nullptr);
+        ASSERT_NE(Dpy, nullptr) << "no X display: run under tools/with-xvfb.sh";
+        XSetErrorHandler(IgnoreXError);
+    }
+    void TearDown() override
+    {
+        XCloseDisplay(Dpy);
+        Dpy = nullptr;
+    }
+};
+const ::testing::Environment* const TheDisplayEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+class HackTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (Hack& h : hacks)
+            StopHack(h);
+    }
+    Hack& Start(const std::vector<std::string>& args, const char* screensaverWindow = nullptr)
+    {
+        hacks.push_back(StartHack(args, screensaverWindow));
+        return hacks.back();
+    }
+    std::vector<Hack> hacks;
+};
+
+// ---- Same pixels ----------------------------------------------------------------
+
+struct PixelCase {
+    const char* name;
+    HackRun run;
+    bool shm;
+};
+
+class SamePixels : public HackTest, public ::testing::WithParamInterface<PixelCase> {};
+
+TEST_P(SamePixels, AsTheSoftwareFramebuffer)
+{
+    const PixelCase& c = GetParam();
+    const std::vector<uint32_t> want = InScreenFormat(Reference(c.run));
+    const Window win = MakeWindow(c.run.w, c.run.h);
+    std::vector<std::string> args = RunArgs(c.run);
+    args.push_back("-window-id");
+    args.push_back(Hex(win));
+    if (!c.shm)
+        args.push_back("-no-shm");
+    Start(args);
+    EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, 20000), 0u);
+    XDestroyWindow(Dpy, win);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SamePixels,
+    ::testing::Values(PixelCase{"Default800x600", {7, 16, 150, 800, 600, true, false, false}, true},
+                      PixelCase{"Default800x600NoShm", {7, 16, 150, 800, 600, true, false, false}, false},
+                      PixelCase{"Full1920x1080", {3, 10, 200, 1920, 1080, true, false, false}, true},
+                      PixelCase{"Full1920x1080NoShm", {3, 10, 200, 1920, 1080, true, false, false}, false},
+                      PixelCase{"Odd317x211", {11, 20, 120, 317, 211, true, false, false}, true},
+                      PixelCase{"Odd317x211NoShm", {11, 20, 120, 317, 211, true, false, false}, false},
+                      PixelCase{"NoMove3D", {5, 16, 150, 800, 600, false, false, false}, true},
+                      PixelCase{"Unsorted", {5, 16, 150, 800, 600, true, true, false}, true},
+                      PixelCase{"UnsortedNoMove3DNoShm", {9, 30, 100, 640, 480, false, true, false}, false},
+                      PixelCase{"Overlay", {2, 13, 90, 800, 600, true, false, true}, true},
+                      PixelCase{"OverlayNoShm", {2, 13, 90, 317, 211, true, false, true}, false},
+                      // Through the whole first morph and into the second figure.
+                      PixelCase{"LongRun", {4, 50, 400, 800, 600, true, true, false}, true}),
+    [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
+
+// On the real clock the overlay's figure changes from frame to frame: what the
+// partial copies left on the screen must be what a whole copy (forced by an
+// exposure once the last frame is drawn) shows.
+TEST_F(HackTest, PartialCopiesShowWhatAWholeCopyShows)
+{
+    constexpr int W = 640, H = 480;
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shm" : "no shm");
+        const Window win = MakeWindow(W, H);
+        std::vector<std::string> args = {"-window-id", Hex(win), "-fps", "-seed", "12", "-frames", "400",
+                                         "-delay", "700"};
+        if (!shm)
+            args.push_back("-no-shm");
+        Hack& h = Start(args);
+        // Done when two reads a while apart agree.
+        std::vector<uint32_t> partial, again;
+        for (int waited = 0; waited < 10000; waited += 300) {
+            usleep(300000);
+            again = ReadWindow(win, W, H);
+            if (!partial.empty() && CountDifferent(partial, again) == 0)
+                break;
+            partial = again;
+        }
+        ASSERT_FALSE(AnyPixel(partial, static_cast<uint32_t>(Background)));
+        XClearArea(Dpy, win, 0, 0, 0, 0, True);
+        XSync(Dpy, False);
+        std::vector<uint32_t> whole;
+        for (int waited = 0; waited < 5000; waited += 50) {
+            usleep(50000);
+            whole = ReadWindow(win, W, H);
+            if (!AnyPixel(whole, static_cast<uint32_t>(Background)))
+                break;
+        }
+        EXPECT_EQ(CountDifferent(partial, whole), 0u);
+        StopHack(h);
+        XDestroyWindow(Dpy, win);
+    }
+}
+
+// ---- Windows -------------------------------------------------------------------
+
+// -root draws into $XSCREENSAVER_WINDOW; with --window-id too (as XScreenSaver's
+// preview passes them), the id wins and the other window is left alone.
+TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
+{
+    const HackRun run = {6, 16, 60, 400, 300, true, false, false};
+    const std::vector<uint32_t> want = Reference(run);
+    struct Case {
+        const char* name;
+        std::vector<std::string> window;  // options that pick it
+        bool idWins;
+    };
+    const Window drawn = MakeWindow(run.w, run.h), other = MakeWindow(run.w, run.h);
+    const Case cases[] = {
+        {"-root with XSCREENSAVER_WINDOW", {"-root"}, false},
+        {"--root --window-id", {"--root", "--window-id", Hex(drawn)}, true},
+        {"-window-id in decimal before -root", {"-window-id", std::to_string(drawn), "-root"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XClearWindow(Dpy, drawn);
+        XClearWindow(Dpy, other);
+        XSync(Dpy, False);
+        std::vector<std::string> args = RunArgs(run);
+        args.insert(args.end(), c.window.begin(), c.window.end());
+        Hack& h = Start(args, Hex(c.idWins ? other : drawn).c_str());
+        EXPECT_EQ(WaitForPicture(drawn, run.w, run.h, want, 10000), 0u);
+        const std::vector<uint32_t> untouched = ReadWindow(other, run.w, run.h);
+        EXPECT_FALSE(AnyPixel(untouched, Black)) << "the hack drew into the other window";
+        StopHack(h);
+    }
+    XDestroyWindow(Dpy, drawn);
+    XDestroyWindow(Dpy, other);
+}
+
+// A size change remakes the buffer: the next frames fill the new size, and the
+// whole window is copied (no part still shows the window's own background).
+TEST_F(HackTest, ResizeFillsTheNewSize)
+{
+    constexpr int OldW = 400, OldH = 300;
+    const Window win = MakeWindow(OldW, OldH);
+    Start({"-window-id", Hex(win), "-seed", "8", "-tick-step", "16", "-delay", "5000"});
+    struct Size {
+        int w, h;
+        bool grows;
+    };
+    for (const Size s : {Size{900, 700, true}, Size{250, 180, false}, Size{1200, 400, true}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        XResizeWindow(Dpy, win, static_cast<unsigned>(s.w), static_cast<unsigned>(s.h));
+        XClearWindow(Dpy, win);
+        XSync(Dpy, False);
+        bool filled = false, beyondOldSize = !s.grows;
+        for (int waited = 0; waited < 8000 && !(filled && beyondOldSize); waited += 50) {
+            usleep(50000);
+            const std::vector<uint32_t> p = ReadWindow(win, s.w, s.h);
+            filled = !p.empty() && !AnyPixel(p, static_cast<uint32_t>(Background));
+            for (int y = 0; y < s.h && !beyondOldSize; ++y)
+                for (int x = y < OldH ? OldW : 0; x < s.w && !beyondOldSize; ++x)
+                    beyondOldSize = p[static_cast<size_t>(y) * s.w + x] != Black;
+        }
+        EXPECT_TRUE(filled) << "part of the window was never copied";
+        EXPECT_TRUE(beyondOldSize) << "no point outside the old size";
+    }
+    XDestroyWindow(Dpy, win);
+}
+
+// ---- Exits ---------------------------------------------------------------------
+
+TEST_F(HackTest, CommandLineErrorsExitOneWithTheUsage)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"-bogus"},
+        {"--root", "--nonsense"},
+        {"-delay"},
+        {"-delay", "ten"},
+        {"-delay", "-5"},
+        {"-window-id", "0xzz"},
+        {"-seed", "4294967296"},
+        {"-frames", "0"},
+        {"-tick-step", "0"},
+        {"window"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        Hack& h = Start(args);
+        const int status = WaitForExit(h, 5000);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(ReadFile(h.err).find("usage: zentrix"), std::string::npos);
+        EXPECT_EQ(ReadFile(h.out), "");
+    }
+    for (const char* help : {"-help", "--help"}) {
+        Hack& h = Start({help});
+        const int status = WaitForExit(h, 5000);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(ReadFile(h.out).rfind("usage: zentrix", 0), 0u);
+        EXPECT_EQ(ReadFile(h.err), "");
+    }
+}
+
+// Options that XScreenSaver's own hacks take and ignore, in both spellings.
+TEST_F(HackTest, IgnoredOptionsAreAccepted)
+{
+    const Window win = MakeWindow(200, 150);
+    Hack& h = Start({"-install", "--noinstall", "-visual", "default", "--mono", "-window-id", Hex(win)});
+    EXPECT_EQ(WaitForExit(h, 1000), -1) << ReadFile(h.err);
+    XDestroyWindow(Dpy, win);
+}
+
+// A window that goes away, or was never there: one line on stderr and exit 1.
+TEST_F(HackTest, LostWindowExitsOneWithOneLine)
+{
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shm" : "no shm");
+        const Window win = MakeWindow(320, 240);
+        std::vector<std::string> args = {"-window-id", Hex(win), "-delay", "1000"};
+        if (!shm)
+            args.push_back("-no-shm");
+        Hack& h = Start(args);
+        ASSERT_EQ(WaitForExit(h, 500), -1) << ReadFile(h.err);
+        XDestroyWindow(Dpy, win);
+        XSync(Dpy, False);
+        const int status = WaitForExit(h, 5000);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
+    }
+    // An id that names no window.
+    const Window gone = MakeWindow(10, 10);
+    XDestroyWindow(Dpy, gone);
+    XSync(Dpy, False);
+    Hack& h = Start({"-window-id", Hex(gone)});
+    const int status = WaitForExit(h, 5000);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
+}
+
+// The shared-memory segments whose creator is pid, from ipcs -m -p.
+int SegmentsOf(pid_t pid)
+{
+    FILE* p = popen("ipcs -m -p", "r");
+    if (p == nullptr)
+        return -1;
+    char line[512];
+    int n = 0;
+    while (std::fgets(line, sizeof line, p) != nullptr) {
+        long shmid, cpid, lpid;
+        char owner[128];
+        if (std::sscanf(line, "%ld %127s %ld %ld", &shmid, owner, &cpid, &lpid) == 4 && cpid == pid)
+            ++n;
+    }
+    pclose(p);
+    return n;
+}
+
+// SIGTERM ends it at once, by the signal, and no segment of its outlives it (the X
+// server lets go of its own attachment when it sees the client gone).
+TEST_F(HackTest, SigtermLeavesNoSharedMemory)
+{
+    const Window win = MakeWindow(800, 600);
+    Hack& h = Start({"-window-id", Hex(win), "-delay", "1000"});
+    int running = 0;
+    for (int waited = 0; waited < 5000 && running == 0; waited += 20) {
+        usleep(20000);
+        running = SegmentsOf(h.pid);
+    }
+    ASSERT_EQ(running, 1) << "the hack should draw through one shared-memory segment";
+    const pid_t pid = h.pid;
+    kill(pid, SIGTERM);
+    const int status = WaitForExit(h, 2000);
+    ASSERT_NE(status, -1);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    int left = 1;
+    for (int waited = 0; waited < 5000 && left != 0; waited += 50) {
+        usleep(50000);
+        left = SegmentsOf(pid);
+    }
+    EXPECT_EQ(left, 0);
+    XDestroyWindow(Dpy, win);
+}
+
+// ---- Input -----------------------------------------------------------------------
+
+struct InputCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<int> events;   // X event types; ButtonPress + n as button n
+    bool ends;                 // with exit 0 after the last one, and not before
+};
+
+constexpr int ButtonEvent = 1000;
+
+void SendInput(Window win, int what)
+{
+    XEvent e = {};
+    long mask = 0;
+    if (what == KeyPress) {
+        e.xkey.type = KeyPress;
+        e.xkey.window = win;
+        e.xkey.keycode = XKeysymToKeycode(Dpy, XK_space);
+        mask = KeyPressMask;
+    } else if (what == MotionNotify) {
+        e.xmotion.type = MotionNotify;
+        e.xmotion.window = win;
+        e.xmotion.x = 100;
+        e.xmotion.y = 100;
+        mask = PointerMotionMask;
+    } else if (what > ButtonEvent) {
+        e.xbutton.type = ButtonPress;
+        e.xbutton.window = win;
+        e.xbutton.button = static_cast<unsigned>(what - ButtonEvent);
+        mask = ButtonPressMask;
+    } else {
+        // The window manager's close.
+        e.xclient.type = ClientMessage;
+        e.xclient.window = win;
+        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+        mask = NoEventMask;
+    }
+    XSendEvent(Dpy, win, False, mask, &e);
+    XSync(Dpy, False);
+}
+
+TEST_F(HackTest, OwnWindowEndsOnInput)
+{
+    const int Motion = MotionNotify, Key = KeyPress, Close = ClientMessage;
+    const InputCase cases[] = {
+        {"a key press", {}, {Key}, true},
+        {"the left button", {}, {ButtonEvent + 1}, true},
+        {"the right button", {}, {ButtonEvent + 3}, true},
+        {"a wheel step", {}, {ButtonEvent + 5}, true},
+        {"the middle button does not", {}, {ButtonEvent + 2}, false},
+        {"four motions do not, the fifth does", {}, {Motion, Motion, Motion, Motion, Motion}, true},
+        {"no mouse sensitivity: motions never", {"-no-mouse-sens"}, {Motion, Motion, Motion, Motion, Motion, Motion},
+         false},
+        {"no mouse sensitivity: a key still does", {"--no-mouse-sens"}, {Motion, Key}, true},
+        {"the window manager's close", {}, {Close}, true},
+    };
+    for (const InputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hack& h = Start(c.options);
+        const Window win = FindOwnWindow(h.pid, 5000);
+        ASSERT_NE(win, 0u) << "no window of the hack's own";
+        char* name = nullptr;
+        ASSERT_TRUE(XFetchName(Dpy, win, &name));
+        EXPECT_STREQ(name, "Zentrix");
+        XFree(name);
+        XWindowAttributes a;
+        XGetWindowAttributes(Dpy, win, &a);
+        EXPECT_EQ(a.width, 800);
+        EXPECT_EQ(a.height, 600);
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            SendInput(win, c.events[i]);
+            const bool last = i + 1 == c.events.size();
+            const int status = WaitForExit(h, last && c.ends ? 5000 : 300);
+            if (last && c.ends) {
+                ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "still running after the last input";
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+            } else {
+                ASSERT_EQ(status, -1) << "ended after input " << i + 1;
+            }
+        }
+        StopHack(h);
+    }
+}
+
+// Under -window-id the input belongs to XScreenSaver: a key press in that window
+// does not reach the hack.
+TEST_F(HackTest, ForeignWindowIgnoresInput)
+{
+    const Window win = MakeWindow(320, 240);
+    Hack& h = Start({"-window-id", Hex(win)});
+    ASSERT_EQ(WaitForExit(h, 300), -1);
+    for (int what : {KeyPress, ButtonEvent + 1, MotionNotify, MotionNotify, MotionNotify, MotionNotify, MotionNotify})
+        SendInput(win, what);
+    EXPECT_EQ(WaitForExit(h, 500), -1);
+    XDestroyWindow(Dpy, win);
+}

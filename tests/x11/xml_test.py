@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""zentrix.xml, the settings description that XScreenSaver's dialog reads: well
+formed, its settings mapped to the hack's flags, and every option it can put on the
+command line accepted by the hack (which then runs until it is stopped).
+Run under tools/with-xvfb.sh.
+    xml_test.py path/to/zentrix.xml path/to/zentrix"""
+import itertools
+import signal
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+xml_path, hack = sys.argv[1], sys.argv[2]
+failures = []
+
+lint = subprocess.run(["xmllint", "--noout", xml_path], capture_output=True, text=True)
+if lint.returncode != 0:
+    failures.append("xmllint: " + lint.stderr.strip())
+root = ET.parse(xml_path).getroot()
+if root.tag != "screensaver" or root.get("name") != "zentrix":
+    failures.append("the root is not <screensaver name=\"zentrix\">")
+
+# Each setting: the choices it can put on the command line (an empty string for
+# "nothing"), so that every combination of them can be tried.
+choices = {}
+command = []
+for e in root.iter():
+    if e.tag == "command":
+        command += e.get("arg").split()
+    elif e.tag == "boolean":
+        choices[e.get("id")] = [e.get("arg-set", ""), e.get("arg-unset", "")]
+    elif e.tag == "number":
+        arg = e.get("arg")
+        choices[e.get("id")] = [arg.replace("%", e.get(k)) for k in ("low", "high", "default")]
+    elif e.tag == "select":
+        choices[e.get("id")] = [o.get("arg-set", "") for o in e.iter("option")]
+
+# The settings that the hack has, and the flags they give.
+want = {
+    "showfps": ["--fps", ""],
+    "unsort": ["--unsort-points", ""],
+    "move3d": ["", "--no-move3d"],
+}
+for id_, args in want.items():
+    if choices.get(id_) != args:
+        failures.append(f"setting {id_} puts {choices.get(id_)}, expected {args}")
+delay = root.find("number[@id='delay']")
+if delay is None or delay.get("default") != "10000":
+    failures.append("the frame period's default is not the hack's 10000 microseconds")
+if command != ["--root"]:
+    failures.append(f"the command is {command}, expected --root")
+
+
+def accepted(args):
+    p = subprocess.Popen([hack] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    try:
+        p.wait(timeout=0.7)
+        return False, p.stderr.read().strip().splitlines()[:1]
+    except subprocess.TimeoutExpired:
+        p.send_signal(signal.SIGTERM)
+        p.wait()
+        return p.returncode == -signal.SIGTERM, []
+
+
+for combination in itertools.product(*choices.values()):
+    args = command + [word for choice in combination for word in choice.split()]
+    ok, why = accepted(args)
+    if not ok and why and "cannot open display" in why[0]:
+        # The server, not the options: once more before it counts.
+        print("note: retrying", " ".join(args), "after", why[0])
+        ok, why = accepted(args)
+    if not ok:
+        failures.append(f"the hack refused {' '.join(args)}: {why}")
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
