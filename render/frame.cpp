@@ -2,6 +2,8 @@
 // FpsStartTick, the view size and the changes being gathered. Main thread only.
 #include "frame.h"
 
+#include <cstdint>
+
 #include "decimal.h"
 #include "render.h"
 #include "seam.h"
@@ -106,7 +108,10 @@ void ResizeView(int32_t w, int32_t h)
 
 void BeginFrame()
 {
-    ++FrameCount;
+    // After 2^31 - 1 frames (about eight months at the full rate) the count stays
+    // put: the overlay's average then falls, but never shows a negative number.
+    if (FrameCount < INT32_MAX)
+        ++FrameCount;
     ErasedRect = DirtyRect;
     OverlayBox = Rect{0, 0, 0, 0};
     EraseDirtyRect();

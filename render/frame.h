@@ -18,7 +18,7 @@
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
 constexpr uint32_t FramePeriodMs = 10;
 
-// Frames begun since the start; never reset.
+// Frames begun since the start; never reset, and held at INT32_MAX once there.
 extern int32_t FrameCount;
 // The tick at which the animation started, for the frame-rate overlay.
 extern uint32_t FpsStartTick;

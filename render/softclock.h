@@ -6,6 +6,9 @@
 
 // What PlatformTickCount returns; 0 at start.
 extern uint32_t SoftTick;
+// What each reading adds to SoftTick after it has been read; 0 at start, a clock that
+// stands still. A test sets it to tell one reading of a frame from another.
+extern uint32_t SoftTickStep;
 
-// Puts the tick back to 0.
+// Puts the tick and its step back to 0.
 void ResetSoftClock();

@@ -20,7 +20,7 @@ void AddPoint(PointCloud& cloud, Point3 p)
 
 void RepeatPoint(PointCloud& cloud, int32_t index)
 {
-    if (index > CloudSize - 1)
+    if (index < 0 || index > CloudSize - 1)
         return;
     AddPoint(cloud, cloud[index]);
 }
@@ -38,6 +38,9 @@ float Interpolate(float start, float end, int32_t i, int32_t n)
 
 void FillSegment(PointCloud& cloud, int32_t a, int32_t b, int32_t n)
 {
+    // Ends that name no slot give no segment: nothing is read outside the cloud.
+    if (a < 0 || a > CloudSize - 1 || b < 0 || b > CloudSize - 1)
+        return;
     for (int32_t i = 1; i <= n; ++i) {
         // Read afresh for every point: an append may land on slot a or b itself.
         const Point3 from = cloud[a];

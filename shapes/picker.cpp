@@ -38,7 +38,10 @@ bool AllUsed()
 
 void BuildFigure(int figure, PointCloud& cloud)
 {
-    Generators[figure > 15 ? 16 : figure](cloud);
+    // No figure has a negative number: the call then builds nothing.
+    if (figure < 0)
+        return;
+    Generators[figure >= ShapeCount - 1 ? ShapeCount - 1 : figure](cloud);
 }
 
 void MakeRandomShape(PointCloud& cloud)

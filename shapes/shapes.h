@@ -17,9 +17,10 @@ extern int32_t PointCount;
 Point3 MakePoint3(float x, float y, float z);
 // Stores p in slot PointCount if that is 0..199, then counts it in any case.
 void AddPoint(PointCloud& cloud, Point3 p);
-// Appends a copy of slot index; an index above 199 does nothing at all.
+// Appends a copy of slot index; an index outside 0..199 does nothing at all.
 void RepeatPoint(PointCloud& cloud, int32_t index);
-// Appends n points spaced evenly from slot a to slot b, both ends excluded.
+// Appends n points spaced evenly from slot a to slot b, both ends excluded; an
+// end outside 0..199 appends nothing.
 void FillSegment(PointCloud& cloud, int32_t a, int32_t b, int32_t n);
 // Appends the centroid of p1, p2, p3, taken along the median from p1.
 void AddCentroid(PointCloud& cloud, Point3 p1, Point3 p2, Point3 p3);
@@ -59,7 +60,8 @@ extern uint32_t UsedShapes;
 // is never figure 0.
 extern int32_t LastShapeIndex;
 
-// Runs the generator of a figure number on the cloud; numbers above 15 make the die.
+// Runs the generator of a figure number on the cloud; numbers above 15 make the
+// die, negative numbers nothing.
 void BuildFigure(int figure, PointCloud& cloud);
 // Clears the cloud and fills it with the next figure of the current cycle,
 // shuffled when UnSortPoints is on.

@@ -13,6 +13,8 @@ packages=(
   # The X11 hack and its tests: Xlib with MIT-SHM, the real daemon, the XML check,
   # the shared-memory listing (ipcs) and the unprivileged run (setpriv).
   libx11-dev libxext-dev xscreensaver xscreensaver-data libxml2-utils util-linux
+  # The two-monitor test: a 32-bit stand-in libXinerama that Wine loads.
+  gcc-multilib
 )
 # `make run` also takes screenshots; the web build and its tests (`make web`,
 # `make test`) need emscripten, node and chromium.

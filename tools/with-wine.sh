@@ -4,11 +4,16 @@
 # desktop of 800 x 600 (ZX_DESKTOP), so that nothing depends on a display or a
 # prefix the machine happens to have. Tears both down afterwards.
 #   tools/with-wine.sh ctest --test-dir build/win32
+# ZX_DESKTOP=none runs Wine on the X screen itself, whose size ZX_SCREEN gives, with
+# no window manager: Wine places and sizes its windows itself. ZX_XVFB_ARGS adds
+# arguments to the X server (tools/with-two-monitors.sh uses all three).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 wine_dir=${ZX_WINE_DIR:-$root/build/wine}
 desktop=${ZX_DESKTOP:-800x600}
+screen=${ZX_SCREEN:-$desktop}
+[ "$screen" != none ] || screen=800x600
 mkdir -p "$wine_dir"
 
 export WINEPREFIX="$wine_dir/prefix"
@@ -18,9 +23,10 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # A private display unless the caller keeps its own: the script runs again inside
-# one that tools/with-xvfb.sh makes (and stops afterwards) at the desktop's size.
+# one that tools/with-xvfb.sh makes (and stops afterwards) at the desktop's size,
+# or at ZX_SCREEN without a virtual desktop.
 if [ -z "${ZX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-  exec "$root/tools/with-xvfb.sh" -screen "${desktop}x24" env ZX_KEEP_DISPLAY=1 "$0" "$@"
+  exec "$root/tools/with-xvfb.sh" -screen "${screen}x24" env ZX_KEEP_DISPLAY=1 "$0" "$@"
 fi
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -28,11 +34,18 @@ cleanup() {
 trap cleanup EXIT
 
 # Bump the version when the set-up below changes, so that existing prefixes get it.
-stamp="$WINEPREFIX/.zentrix-setup-2-desktop-$desktop"
+stamp="$WINEPREFIX/.zentrix-setup-3-desktop-$desktop"
 if [ ! -f "$stamp" ]; then
   wineboot -i >"$wine_dir/wineboot.log" 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+  if [ "$desktop" = none ]; then
+    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+    # Windows that no window manager looks after: a popup made 0 x 0 and shown
+    # maximised gets its size from Wine, and what it draws reaches the screen.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  else
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f >/dev/null 2>&1
+  fi
   # A program that crashes ends with an exit code instead of waiting behind the
   # crash dialog until a test's time limit.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1

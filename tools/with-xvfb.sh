@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command with DISPLAY set to a private Xvfb (2048 x 1200 at 24 bits unless
-# -screen says otherwise: room for a 1920 x 1080 window) and ZX_XVFB_PID to its
-# process, and stops that server afterwards. The server picks a free display
-# number itself (-displayfd), so other servers on the machine are left be.
+# -screen says otherwise: room for a 1920 x 1080 window; ZX_XVFB_ARGS adds more
+# arguments) and ZX_XVFB_PID to its process, and stops that server afterwards. The
+# server picks a free display number itself (-displayfd), so other servers on the
+# machine are left be.
 #   tools/with-xvfb.sh [-screen WxHxD] command args...
 set -euo pipefail
 screen=2048x1200x24
@@ -14,7 +15,8 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# shellcheck disable=SC2086 # ZX_XVFB_ARGS: more arguments for the server, as words
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp ${ZX_XVFB_ARGS:-} 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb_pid=$!
 display_no=
 for _ in $(seq 100); do

@@ -1,8 +1,10 @@
-// The host's shared variables with their start values, and the command line.
+// The host's shared variables with their start values, the close state of the
+// saver window, and the command line.
 #include <cstdlib>
 #include <cstring>
 
 #include "host.h"
+#include "saver.h"
 
 HWND SaverWindow = nullptr;
 bool PaintEnabled = false;
@@ -14,6 +16,14 @@ PixelBuffer BackPixels = {nullptr, 0, 0, 0};
 RECT ClientRect = {0, 0, 0, 0};
 
 ArgumentList Arguments = {nullptr, 0};
+
+// Written by the window procedure; the password hooks read it.
+CloseState SaverCloseState = CloseState::Running;
+
+void ResetSaverWindow()
+{
+    SaverCloseState = CloseState::Running;
+}
 
 void ResetHostState()
 {

@@ -1,12 +1,14 @@
 // The screen-saver password hooks: the system's password prompt before the saver may
 // close, and the system's password-change dialog. Both libraries are loaded for the
 // duration of one call and only from the system directory, never from the saver's own
-// folder or the search path. No state of its own. Main thread.
+// folder or the search path. No state of its own; reads the window's close state.
+// Main thread.
 #include <cstdint>
 #include <cstring>
 
 #include "decimal.h"
 #include "host.h"
+#include "saver.h"
 
 namespace {
 
@@ -68,7 +70,9 @@ bool CheckPassword()
     PaintEnabled = false;
     const bool answer = verify == nullptr || verify(SaverWindow) != 0;
     ShowCursor(FALSE);
-    PaintEnabled = true;
+    // Unless the window went while the prompt was up, and its drawing objects with it.
+    if (SaverCloseState != CloseState::Closed)
+        PaintEnabled = true;
     // A refused close starts the movement allowance afresh.
     MouseMoveCount = 0;
 

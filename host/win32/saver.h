@@ -25,10 +25,17 @@ extern CloseState SaverCloseState;
 // Puts SaverCloseState back to its start value (tests).
 void ResetSaverWindow();
 
+// The user's input on any of the saver's windows (its own, the monitor covers): a
+// key press, a button press, a wheel turn or a move goes through the exit rules to
+// the close sequence; any other message does nothing.
+void OnSaverInput(UINT message);
+
 // ---- Start-up -----------------------------------------------------------------
 
 extern const char SaverClassName[];   // "Zentrix"
 extern const char SaverTitle[];       // "Zentrix Screen Saver"
+// Held by a full-screen saver from before its window test to the end of its process.
+extern const char FullScreenMutexName[];
 
 // Registers the class "Zentrix"; true when the system returned an atom.
 bool RegisterSaverClass();

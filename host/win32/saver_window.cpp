@@ -1,18 +1,12 @@
 // The saver window's procedure: creation starts the animation, every size change
 // remakes the back buffer and the view values, paint messages reach the painter
 // while the window has the focus, and the inputs of the mode end the saver through
-// one close sequence that asks the password first. Owns SaverCloseState and writes
+// one close sequence that asks the password first. Writes SaverCloseState and
 // the shared window variables of host.h. Main thread only.
+#include "covers.h"
 #include "frame.h"
 #include "host.h"
 #include "saver.h"
-
-CloseState SaverCloseState = CloseState::Running;
-
-void ResetSaverWindow()
-{
-    SaverCloseState = CloseState::Running;
-}
 
 void OnCreate()
 {
@@ -76,6 +70,7 @@ static void FinishClose()
     SaverCloseState = CloseState::Closed;
     ExitRequested = true;
     WritePaintCount();
+    RemoveCovers();
     FreeDrawingObjects(SaverWindow);
     PaintEnabled = false;
     PostQuitMessage(0);
@@ -89,12 +84,40 @@ void CloseSaver()
         return;
     SaverCloseState = CloseState::Asking;
     bool mayClose = CheckPassword();
+    // The prompt dispatches the window's messages: should the window have gone
+    // meanwhile, its destruction has finished the close already.
+    if (SaverCloseState != CloseState::Asking)
+        return;
     if (!mayClose) {
         SaverCloseState = CloseState::Running;
         MarkViewLost();  // the prompt was over the window
         return;
     }
     FinishClose();
+}
+
+void OnSaverInput(UINT message)
+{
+    SaverInput input;
+    switch (message) {
+    case WM_KEYDOWN:
+        input = SaverInput::Key;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        input = SaverInput::Button;
+        break;
+    case WM_MOUSEWHEEL:
+        input = SaverInput::Wheel;
+        break;
+    case WM_MOUSEMOVE:
+        input = SaverInput::Motion;
+        break;
+    default:
+        return;
+    }
+    if (InputEndsSaver(input))
+        CloseSaver();
 }
 
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -143,9 +166,9 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         // the saver's window goes with the process instead.
         CloseSaver();
         return 0;
-    case WM_KEYDOWN:
-        if (InputEndsSaver(SaverInput::Key))
-            CloseSaver();
+    case WM_DISPLAYCHANGE:
+        if (SaverCloseState != CloseState::Closed)
+            FollowDisplayLayout();
         break;
     case WM_SYSCOMMAND:
         if (wParam == SC_CLOSE) {
@@ -154,20 +177,8 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         }
         break;
-    case WM_MOUSEMOVE:
-        if (InputEndsSaver(SaverInput::Motion))
-            CloseSaver();
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        if (InputEndsSaver(SaverInput::Button))
-            CloseSaver();
-        break;
-    case WM_MOUSEWHEEL:
-        if (InputEndsSaver(SaverInput::Wheel))
-            CloseSaver();
-        break;
     default:
+        OnSaverInput(message);
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -2,6 +2,7 @@
 // the password-change dialog, the settings dialog or the saver window with its
 // frame timer and message loop. Owns CommandArg, PreviousActiveWindow and
 // ParentRect; writes PreviewMode and SaverWindow. Main thread only.
+#include "covers.h"
 #include "decimal.h"
 #include "host.h"
 #include "random.h"
@@ -10,6 +11,7 @@
 
 const char SaverClassName[] = "Zentrix";
 const char SaverTitle[] = "Zentrix Screen Saver";
+const char FullScreenMutexName[] = "ZentrixFullScreenSaver";
 
 const char* CommandArg = "";
 HWND PreviousActiveWindow = nullptr;
@@ -72,17 +74,61 @@ static void ShowError(const char* text)
     MessageBoxW(nullptr, wide, L"", MB_OK);
 }
 
+// How long the end of the saver waits for the desktop's redraw.
+constexpr DWORD RedrawWaitMs = 500;
+
+static DWORD WINAPI RedrawThread(LPVOID)
+{
+    InvalidateRect(nullptr, nullptr, FALSE);
+    return 0;
+}
+
+// Asks every window of the desktop to redraw what lay under the saver. That request
+// waits on each window's program, and one that has stopped reading its messages
+// would hold it for good: it runs on a thread of its own, which the end of the
+// process waits for a short while only.
+static void RedrawDesktop()
+{
+    HANDLE redraw = CreateThread(nullptr, 0, RedrawThread, nullptr, 0, nullptr);
+    if (redraw == nullptr)
+        return;
+    WaitForSingleObject(redraw, RedrawWaitMs);
+    CloseHandle(redraw);
+}
+
 // The saver window, from the single-instance test to the restored system state.
 // Returns false when it ended before the message loop.
+// Whether a full-screen saver runs already, or starts at this moment. A full-screen
+// saver takes the named mutex before it looks for the window and keeps it until its
+// process ends, so that of two started at once only one passes; a preview only
+// looks, so that a running preview never stops a new instance.
+static bool AnotherSaverRuns(bool fullScreen)
+{
+    if (fullScreen) {
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, FullScreenMutexName);
+        if (mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+            CloseHandle(mutex);
+            return true;
+        }
+    } else {
+        HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, FullScreenMutexName);
+        if (mutex != nullptr) {
+            CloseHandle(mutex);
+            return true;
+        }
+    }
+    return FindWindowA(SaverClassName, SaverTitle) != nullptr;
+}
+
 static bool RunSaver(SaverMode mode)
 {
-    if (FindWindowA(SaverClassName, SaverTitle) != nullptr)
+    bool fullScreen = mode == SaverMode::FullScreen;
+    if (AnotherSaverRuns(fullScreen))
         return false;
     if (!RegisterSaverClass()) {
         ShowError(NoClassText);
         return false;
     }
-    bool fullScreen = mode == SaverMode::FullScreen;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     ParentRect = RECT{0, 0, 0, 0};
     if (fullScreen) {
@@ -110,9 +156,11 @@ static bool RunSaver(SaverMode mode)
     if (fullScreen)
         ShowCursor(FALSE);
     ShowWindow(SaverWindow, fullScreen ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    if (fullScreen)
+    if (fullScreen) {
         SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+        CoverOtherMonitors();
+    }
     UpdateWindow(SaverWindow);
 
     // Receives the timer thread's id and then the previous screen-saver state;
@@ -131,8 +179,10 @@ static bool RunSaver(SaverMode mode)
     }
 
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
-    if (fullScreen)
-        InvalidateRect(nullptr, nullptr, FALSE);
+    if (fullScreen) {
+        ShowWindow(SaverWindow, SW_HIDE);
+        RedrawDesktop();
+    }
     return true;
 }
 

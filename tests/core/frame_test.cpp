@@ -176,3 +176,19 @@ TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
     }
     EXPECT_STREQ(FpsSuffixUtf8, " \u043a\u0430\u0434\u0440/\u0441");
 }
+
+TEST(FpsDigits, TheFrameCountStopsAtItsMaximum)
+{
+    StartFresh();
+    StartAnimation();
+    FrameCount = INT32_MAX - 1;
+    BeginFrame();
+    EXPECT_EQ(FrameCount, INT32_MAX);
+    BeginFrame();
+    EXPECT_EQ(FrameCount, INT32_MAX);
+    // 2^31 - 1 frames in 2^31 - 1 ms: one thousand a second, not a negative number.
+    SoftTick += INT32_MAX;
+    char text[DecimalTextSize];
+    FpsDigits(text);
+    EXPECT_STREQ(text, "1000");
+}

@@ -1,6 +1,7 @@
 // The same bits on every build: a long run of the motion step, a drawing pass and a
-// blend, against values recorded from the native build. A difference here means
-// that one build rounds at another place than the other.
+// blend, against values that tools/model/motion.py computes exactly from the rules
+// (the test golden_vs_exact_model holds the constants below to it). A difference here
+// means that a build rounds at another place than the rules say.
 #include <gtest/gtest.h>
 
 #include <cstdio>

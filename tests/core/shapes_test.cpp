@@ -101,7 +101,7 @@ TEST_F(Builders, RepeatPoint)
     AddPoint(cloud, Marker(0));
     AddPoint(cloud, Marker(1));
     const PointCloud before = cloud;
-    for (int index : {200, 201, 1000}) {
+    for (int index : {200, 201, 1000, -1, -200, INT32_MIN}) {
         RepeatPoint(cloud, index);
         EXPECT_EQ(PointCount, 2) << index;
         EXPECT_EQ(std::memcmp(&before, &cloud, sizeof cloud), 0) << index;
@@ -142,6 +142,20 @@ TEST_F(Builders, FillSegmentCounts)
         for (size_t k = 0; k < c.appended.size(); ++k)
             EXPECT_TRUE(SameBits(cloud[2 + k], c.appended[k])) << "n = " << c.n << ", point " << k;
         EXPECT_TRUE(SameBits(cloud[2 + c.appended.size()], (Point3{0, 0, 0}))) << "n = " << c.n;
+    }
+}
+
+TEST_F(Builders, FillSegmentWithAnEndOutsideTheCloudAppendsNothing)
+{
+    AddPoint(cloud, Marker(0));
+    const PointCloud before = cloud;
+    const struct { int32_t a, b; } ends[] = {
+        {-1, 0}, {0, -1}, {200, 0}, {0, 200}, {INT32_MIN, INT32_MAX},
+    };
+    for (const auto& e : ends) {
+        FillSegment(cloud, e.a, e.b, 3);
+        EXPECT_EQ(PointCount, 1) << e.a << " to " << e.b;
+        EXPECT_EQ(std::memcmp(&before, &cloud, sizeof cloud), 0) << e.a << " to " << e.b;
     }
 }
 
@@ -451,6 +465,20 @@ TEST_P(Figure, EdgePointsAreEvenlySpacedBetweenTheirEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Figure, ::testing::ValuesIn(FigureCases()), FigureName);
+
+TEST(FigureCount, NegativeNumbersBuildNothing)
+{
+    for (int figure : {-1, -ShapeCount, INT32_MIN}) {
+        PointCloud cloud{};
+        ResetShapes();
+        BuildFigure(figure, cloud);
+        EXPECT_EQ(PointCount, 0) << figure;
+        EXPECT_EQ(std::count_if(cloud.begin(), cloud.end(),
+                                [](const Point3& p) { return p.x != 0 || p.y != 0 || p.z != 0; }),
+                  0)
+            << figure;
+    }
+}
 
 TEST(FigureCount, EveryNumberAboveFifteenMakesTheDie)
 {

@@ -111,6 +111,26 @@ TEST_F(Timeline, StepIsClampedTo10Through200)
     }
 }
 
+// A frame reads the clock twice: once for its step, and again for the tick it keeps,
+// so that the time the frame itself took counts toward the next one.
+TEST_F(Timeline, TheKeptTickIsTheSecondReading)
+{
+    SoftTick = 5000;
+    RenderFrame();  // from a known tick
+    struct Case { uint32_t gap, step; float frameStep; };
+    const Case cases[] = {{30, 7, 30}, {100, 50, 100}, {5, 1, 10}};
+    for (const Case& c : cases) {
+        SoftTickStep = 0;
+        const float before = LastFrameTick;
+        SoftTick = static_cast<uint32_t>(before) + c.gap;
+        SoftTickStep = c.step;
+        RenderFrame();
+        EXPECT_EQ(FrameStep, c.frameStep) << c.gap << " + " << c.step;
+        EXPECT_EQ(LastFrameTick, before + c.gap + c.step) << c.gap << " + " << c.step;
+    }
+    SoftTickStep = 0;
+}
+
 TEST_F(Timeline, TickHeldInSingleCarriesItsRounding)
 {
     // The tick of one frame, what LastFrameTick holds afterwards, the tick of the

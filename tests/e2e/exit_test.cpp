@@ -11,20 +11,8 @@ constexpr DWORD StartLimit = 5000;
 constexpr DWORD ExitLimit = 5000;
 constexpr DWORD KeepLimit = 1000;  // ms a saver must go on running after an input
 
-class ExitTest : public ::testing::Test {
+class ExitTest : public SaverFixture {
 protected:
-    void SetUp() override
-    {
-        ClearSettings();
-        SetUsePassword(false);
-        SetPasswordAnswer(true);
-    }
-    void TearDown() override
-    {
-        StopSaver(saver);
-        SetUsePassword(false);
-        ClearPasswordModule();
-    }
     // Starts the saver and waits until it has painted for a moment.
     void Start()
     {
@@ -33,7 +21,6 @@ protected:
         ASSERT_NE(window, nullptr) << "no saver window";
         Sleep(500);
     }
-    SaverProcess saver;
     HWND window = nullptr;
 };
 
@@ -202,6 +189,21 @@ TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
     SetPasswordAnswer(true);
     PostMoves(window, 5);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+// ---- Another program that hangs ---------------------------------------------------
+
+// A program on the desktop whose window no longer reads its messages must not hold
+// the saver's end: the process goes promptly, and its window with it.
+TEST_F(ExitTest, AHungWindowElsewhereDoesNotHoldTheExit)
+{
+    constexpr DWORD HungExitLimit = 4000;  // a hang, not a slow run under Wine
+    second = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
+    ASSERT_NE(WaitForTopWindow(second.id, "ZentrixTestHung", StartLimit), nullptr);
+    Start();
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(WaitForExit(saver, HungExitLimit), 0u) << "the exit waits on the hung window";
+    EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window)) << "the saver window stays up";
 }
 
 }  // namespace

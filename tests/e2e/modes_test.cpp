@@ -11,22 +11,7 @@ namespace {
 constexpr DWORD StartLimit = 5000;  // ms for a window to appear
 constexpr DWORD ExitLimit = 5000;   // ms for the process to end once it should
 
-class SaverTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearSettings();
-        SetUsePassword(false);
-    }
-    void TearDown() override
-    {
-        StopSaver(saver);
-        StopSaver(second);
-        SetUsePassword(false);
-        ClearPasswordModule();
-    }
-    SaverProcess saver, second;
-};
+using SaverTest = SaverFixture;
 
 // ---- Full screen ----------------------------------------------------------------
 
@@ -77,6 +62,34 @@ TEST_F(SaverTest, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
     }
     EXPECT_TRUE(StillRunning(saver, 500));
     EXPECT_NE(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
+}
+
+// Two full-screen starts a few milliseconds apart, as a launcher that fires twice
+// makes them: one saver runs, the other ends silently, every time.
+TEST_F(SaverTest, TwoStartsAtOnceGiveOneSaver)
+{
+    constexpr int Rounds = 12;
+    for (int round = 0; round < Rounds; ++round) {
+        saver = StartSaver("/s");
+        second = StartSaver("/s");
+        ASSERT_NE(saver.process, nullptr);
+        ASSERT_NE(second.process, nullptr);
+        // Whichever lost ends with 0; the winner shows its window.
+        DWORD start = GetTickCount();
+        while (StillRunning(saver) && StillRunning(second) && GetTickCount() - start < ExitLimit)
+            PumpFor(20);
+        const bool firstWon = StillRunning(saver);
+        SaverProcess& winner = firstWon ? saver : second;
+        SaverProcess& loser = firstWon ? second : saver;
+        EXPECT_EQ(WaitForExit(loser, 0), 0u) << "round " << round << ": two savers";
+        EXPECT_NE(WaitForTopWindow(winner.id, "Zentrix", StartLimit), nullptr)
+            << "round " << round;
+        EXPECT_TRUE(StillRunning(winner, 300)) << "round " << round;
+        StopSaver(saver);
+        StopSaver(second);
+        if (HasFailure())
+            break;
+    }
 }
 
 // ---- Settings and password change ------------------------------------------------
@@ -172,6 +185,20 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
     DestroyWindow(parent);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
     EXPECT_EQ(PasswordCalls(), 0u) << "the preview asked for the password";
+}
+
+TEST_F(SaverTest, ARunningPreviewNeverStopsAFullScreenStart)
+{
+    HWND parent = MakePreviewParent();
+    ASSERT_NE(parent, nullptr);
+    saver = StartSaver("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent)));
+    ASSERT_NE(WaitForChild(parent, StartLimit), nullptr) << "no preview window";
+    second = StartSaver("/s");
+    EXPECT_NE(WaitForTopWindow(second.id, "Zentrix", StartLimit), nullptr)
+        << "the preview stopped the full-screen saver";
+    EXPECT_TRUE(StillRunning(second, 300));
+    EXPECT_TRUE(StillRunning(saver)) << "the full-screen start stopped the preview";
+    DestroyWindow(parent);
 }
 
 class PreviewWithoutWindow : public SaverTest,

@@ -63,20 +63,7 @@ int WhiteMismatch(const Picture& a, const Picture& b)
     return n;
 }
 
-class OverlayTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearSettings();
-        SetUsePassword(false);
-    }
-    void TearDown() override
-    {
-        StopSaver(saver);
-        ClearSettings();
-    }
-    SaverProcess saver;
-};
+using OverlayTest = SaverFixture;
 
 TEST_F(OverlayTest, ShowsAPlausibleRateInTheCorner)
 {

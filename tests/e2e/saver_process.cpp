@@ -5,12 +5,17 @@
 
 #include "password_module.h"
 
-std::string SaverPath()
+std::string WinePath(const char* hostPath)
 {
     // Wine shows the host's root as drive Z.
-    std::string path = "Z:" ZX_SCR_PATH;
+    std::string path = std::string("Z:") + hostPath;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
+}
+
+std::string SaverPath()
+{
+    return WinePath(ZX_SCR_PATH);
 }
 
 std::wstring SaverPathW()
@@ -40,7 +45,11 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
 
 SaverProcess StartSaver(const std::string& arguments)
 {
-    std::string path = SaverPath();
+    return StartProgram(SaverPath(), arguments);
+}
+
+SaverProcess StartProgram(const std::string& path, const std::string& arguments)
+{
     std::string line = "\"" + path + "\"";
     if (!arguments.empty())
         line += " " + arguments;
@@ -89,6 +98,22 @@ void StopSaver(SaverProcess& saver)
     saver = SaverProcess{};
     // Let the desktop repaint what the saver covered.
     PumpFor(200);
+}
+
+void SaverFixture::SetUp()
+{
+    ClearSettings();
+    SetUsePassword(false);
+    SetPasswordAnswer(true);
+}
+
+void SaverFixture::TearDown()
+{
+    StopSaver(saver);
+    StopSaver(second);
+    SetUsePassword(false);
+    ClearPasswordModule();
+    ClearSettings();
 }
 
 void PumpFor(DWORD ms)
@@ -244,34 +269,14 @@ void SetUsePassword(bool on)
     RegCloseKey(key);
 }
 
-void SetPasswordAnswer(bool accept)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    DWORD answer = accept ? 1 : 0;
-    RegSetValueExA(key, ZX_PASSWORD_ANSWER, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&answer),
-                   sizeof answer);
-    RegCloseKey(key);
-}
-
-static DWORD PasswordRecord(const char* name)
-{
-    DWORD value = 0, size = sizeof value;
-    RegGetValueA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &size);
-    return value;
-}
-
 DWORD PasswordCalls()
 {
-    return PasswordRecord(ZX_PASSWORD_CALLS);
+    return ReadPasswordRecord().calls;
 }
 
 HWND PasswordOwner()
 {
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(PasswordRecord(ZX_PASSWORD_OWNER)));
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReadPasswordRecord().owner));
 }
 
 void ClearPasswordModule()

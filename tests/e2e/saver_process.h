@@ -3,11 +3,14 @@
 // reads. Each test program runs one test at a time on its main thread.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support.h"
 
 // ---- The saver process ----------------------------------------------------------
 
@@ -19,6 +22,10 @@ struct SaverProcess {
 // Zentrix.scr as Wine sees it.
 std::string SaverPath();
 std::wstring SaverPathW();
+// A file of the build as Wine sees it, from its path on the host.
+std::string WinePath(const char* hostPath);
+// Starts the program at path with the given arguments (the program name comes first).
+SaverProcess StartProgram(const std::string& path, const std::string& arguments);
 // Starts Zentrix.scr with the given arguments (the program name comes first).
 SaverProcess StartSaver(const std::string& arguments);
 // Waits up to ms for the process to end; its exit code, or STILL_ACTIVE.
@@ -27,6 +34,17 @@ DWORD WaitForExit(const SaverProcess& saver, DWORD ms);
 bool StillRunning(const SaverProcess& saver, DWORD ms = 0);
 // Ends the process if it still runs and closes its handle; for the end of a test.
 void StopSaver(SaverProcess& saver);
+
+// The fixture that every end-to-end test starts from: no stored settings, no
+// password switch, the test password module accepting; afterwards the processes in
+// saver and second are stopped and the switch, the module's records and the
+// settings are gone again.
+class SaverFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    SaverProcess saver, second;
+};
 
 // Waits like Sleep, but dispatches the calling thread's messages meanwhile (the
 // preview parent lives on the test's thread).
@@ -71,9 +89,9 @@ void SetSetting(const char* name, const char* value);
 // HKCU\Control Panel\Desktop, "ScreenSaveUsePassword": a DWORD, or removed.
 void SetUsePassword(bool on);
 
-// The test password module (installed as the system's PASSWORD.CPL): its next
-// answer, its records of calls and of the owner window, and forgetting both.
-void SetPasswordAnswer(bool accept);
+// The test password module (installed as the system's PASSWORD.CPL): its records
+// of calls and of the owner window, and forgetting both; SetPasswordAnswer (support.h)
+// sets its next answer.
 DWORD PasswordCalls();
 HWND PasswordOwner();
 void ClearPasswordModule();

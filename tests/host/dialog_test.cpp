@@ -130,12 +130,25 @@ bool SameValues(const std::vector<RegistryValue>& a, const std::vector<RegistryV
 
 }  // namespace
 
-TEST(SettingsDialogTemplate, IsTheStandardRussianTemplateWithEveryControl)
+namespace {
+
+// Zentrix.scr as Wine sees it: the host's root is drive Z.
+std::wstring ProductPath()
 {
-    HRSRC resource = FindResourceExW(nullptr, MAKEINTRESOURCEW(5), L"ABOUT",
+    std::wstring path = FromUtf8("Z:" ZX_SCR_PATH);
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
+// The template ABOUT of the module, field by field against the table above.
+void ExpectSettingsTemplate(HMODULE module)
+{
+    HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(5), L"ABOUT",
                                      MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
     ASSERT_NE(resource, nullptr);
-    const WORD* p = static_cast<const WORD*>(LockResource(LoadResource(nullptr, resource)));
+    const WORD* p = static_cast<const WORD*>(LockResource(LoadResource(module, resource)));
     ASSERT_NE(p, nullptr);
     const DLGTEMPLATE* head = reinterpret_cast<const DLGTEMPLATE*>(p);
     ASSERT_NE(p[1], 0xFFFF) << "an extended template";
@@ -172,6 +185,23 @@ TEST(SettingsDialogTemplate, IsTheStandardRussianTemplateWithEveryControl)
         const WORD extra = *p++;
         EXPECT_EQ(extra, 0);
     }
+}
+
+}  // namespace
+
+// This program's copy, and the one linked into Zentrix.scr, which the settings mode
+// shows.
+TEST(SettingsDialogTemplate, IsTheStandardRussianTemplateWithEveryControl)
+{
+    {
+        SCOPED_TRACE("this test program's copy");
+        ExpectSettingsTemplate(nullptr);
+    }
+    SCOPED_TRACE("Zentrix.scr");
+    HMODULE product = LoadLibraryExW(ProductPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(product, nullptr);
+    ExpectSettingsTemplate(product);
+    FreeLibrary(product);
 }
 
 TEST_F(SettingsDialog, ShowsTheRussianTextsAsUtf16)

@@ -1,17 +1,21 @@
 // The saver window in this test's own process: the command-line rules of start-up,
 // the back buffer and view values that a size change makes, and a close sequence
-// that runs more than once. No password is set here, so every close is let through.
+// that runs more than once. No password is set here, so every close is let through,
+// except where the test password module's prompt is asked for.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "covers.h"
 #include "frame.h"
 #include "host.h"
 #include "render.h"
 #include "saver.h"
 #include "startup.h"
+#include "support.h"
 
 namespace {
 
@@ -103,16 +107,18 @@ protected:
     }
     void TearDown() override
     {
+        ResetCovers();
         DestroyWindow(SaverWindow);
         DrainQuit();
     }
-    // The number of quit messages waiting for this thread, which it takes away.
+    // The number of quit messages waiting for this thread, which it takes away. Only
+    // those: a visible window's paint message would come back for ever.
     static int DrainQuit()
     {
         int quits = 0;
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            quits += msg.message == WM_QUIT;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            ++quits;
         return quits;
     }
 };
@@ -256,6 +262,256 @@ TEST_F(SaverWindowTest, MouseMovesCountOnlyWithMouseSens)
     SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Closed);
     EXPECT_EQ(MouseMoveCount, 5);
+}
+
+// ---- The close inside the password prompt --------------------------------------
+
+const char DesktopKey[] = "Control Panel\\Desktop";
+const char SwitchName[] = "ScreenSaveUsePassword";
+
+// The window procedure under the saver's own, and the message the test module sends
+// the owner from inside its prompt.
+WNDPROC SaverProc = nullptr;
+UINT PromptMessage = 0;
+
+// Destroys the window from inside the prompt, as something else on the desktop
+// could; the prompt then returns into a close that its destruction has finished.
+LRESULT CALLBACK DestroyedInPrompt(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == PromptMessage) {
+        DestroyWindow(window);
+        return 0;
+    }
+    return CallWindowProcA(SaverProc, window, message, wParam, lParam);
+}
+
+class PromptTest : public SaverWindowTest {
+protected:
+    void SetUp() override
+    {
+        savedSwitch = SaveKeyState(HKEY_CURRENT_USER, DesktopKey);
+        savedModule = SaveKeyState(HKEY_CURRENT_USER, "Software\\ZentrixTest");
+        SaverWindowTest::SetUp();
+        ASSERT_TRUE(WriteDwordValue(HKEY_CURRENT_USER, DesktopKey, SwitchName, 1));
+        PromptMessage = RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE);
+    }
+    void TearDown() override
+    {
+        SaverWindowTest::TearDown();
+        RestoreKeyState(savedModule);
+        RestoreKeyState(savedSwitch);
+    }
+    KeyState savedSwitch, savedModule;
+};
+
+TEST_F(PromptTest, AWindowDestroyedDuringThePromptStaysClosed)
+{
+    for (bool accept : {false, true}) {
+        if (!IsWindow(SaverWindow)) {  // the last round's went
+            ResetSaverWindow();
+            ResetHostState();
+            SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
+                                          nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+            ASSERT_NE(SaverWindow, nullptr);
+        }
+        SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+        SaverProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+            SaverWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyedInPrompt)));
+        SetPasswordAnswer(accept);
+        ClearPasswordRecord();
+
+        SendMessageA(SaverWindow, WM_KEYDOWN, 'A', 0);
+        EXPECT_EQ(ReadPasswordRecord().calls, 1u) << accept;
+        EXPECT_FALSE(IsWindow(SaverWindow)) << accept;
+        EXPECT_EQ(SaverCloseState, CloseState::Closed) << accept;
+        EXPECT_TRUE(ExitRequested) << accept;
+        EXPECT_FALSE(PaintEnabled) << accept << ": painting on freed objects";
+        EXPECT_EQ(BackDC, nullptr) << accept;
+        EXPECT_EQ(DrainQuit(), 1) << accept;
+    }
+}
+
+// ---- Monitor covers ------------------------------------------------------------------
+
+// The layout that the fake seam reports.
+MonitorLayout FakeLayout = {};
+MonitorLayout ListFakeMonitors()
+{
+    return FakeLayout;
+}
+
+MonitorLayout Layout(int primary, std::initializer_list<RECT> monitors)
+{
+    MonitorLayout layout = {};
+    layout.primary = primary;
+    for (const RECT& r : monitors)
+        layout.monitors[layout.count++] = r;
+    return layout;
+}
+
+const RECT Primary = {0, 0, 800, 600};
+const RECT Right = {800, 0, 1440, 480};
+const RECT Left = {-1024, -168, 0, 600};
+const RECT Above = {0, -720, 1280, 0};
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class CoversTest : public SaverWindowTest {
+protected:
+    void SetUp() override
+    {
+        SaverWindowTest::SetUp();
+        ListMonitors = ListFakeMonitors;
+        SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
+    }
+    // The covers match the layout's other monitors, in its order, and are black,
+    // topmost windows that never take the activation.
+    void ExpectCovers(const MonitorLayout& layout, const char* name)
+    {
+        ASSERT_EQ(CoverCount, layout.count - 1) << name;
+        for (int i = 0, c = 0; i < layout.count; ++i) {
+            if (i == layout.primary)
+                continue;
+            HWND cover = Covers[c++];
+            RECT r;
+            GetWindowRect(cover, &r);
+            EXPECT_TRUE(SameRect(r, layout.monitors[i])) << name << " monitor " << i;
+            EXPECT_EQ(ClassOfWindow(cover), "ZentrixCover") << name;
+            EXPECT_TRUE(IsWindowVisible(cover)) << name;
+            const LONG exStyle = GetWindowLongA(cover, GWL_EXSTYLE);
+            EXPECT_TRUE(exStyle & WS_EX_TOPMOST) << name;
+            EXPECT_TRUE(exStyle & WS_EX_NOACTIVATE) << name;
+            EXPECT_EQ(SendMessageA(cover, WM_MOUSEACTIVATE,
+                                   reinterpret_cast<WPARAM>(cover), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+                      MA_NOACTIVATE)
+                << name;
+            EXPECT_NE(GetActiveWindow(), cover) << name;
+        }
+    }
+    static std::string ClassOfWindow(HWND window)
+    {
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        return name;
+    }
+};
+
+TEST_F(CoversTest, EveryMonitorButThePrimaryIsCovered)
+{
+    const struct {
+        const char* name;
+        MonitorLayout layout;
+    } layouts[] = {
+        {"one", Layout(0, {Primary})},
+        {"two", Layout(0, {Primary, Right})},
+        {"primary second", Layout(1, {Right, Primary})},
+        {"three, left and above", Layout(0, {Primary, Left, Above})},
+        {"three, primary last", Layout(2, {Above, Left, Primary})},
+    };
+    for (const auto& l : layouts) {
+        FakeLayout = l.layout;
+        CoverOtherMonitors();
+        ExpectCovers(l.layout, l.name);
+        RemoveCovers();
+        EXPECT_EQ(CoverCount, 0);
+    }
+}
+
+TEST_F(CoversTest, ThePreviewMakesNone)
+{
+    PreviewMode = true;
+    FakeLayout = Layout(0, {Primary, Left, Above});
+    CoverOtherMonitors();
+    EXPECT_EQ(CoverCount, 0);
+    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(CoverCount, 0);
+}
+
+TEST_F(CoversTest, InputOnACoverCountsAsOnTheSaverWindowAndTheCloseTakesThemAway)
+{
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool closes;
+    } inputs[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, true}, {WM_RBUTTONDOWN, MK_RBUTTON, true},
+        {WM_MOUSEWHEEL, 120 << 16, true},   {WM_KEYDOWN, 'A', true},
+        {WM_MBUTTONDOWN, MK_MBUTTON, false}, {WM_KEYUP, 'A', false},
+    };
+    FakeLayout = Layout(0, {Primary, Left, Above});
+    for (const auto& in : inputs) {
+        ResetSaverWindow();
+        RemoveCovers();
+        CoverOtherMonitors();
+        ASSERT_EQ(CoverCount, 2);
+        HWND cover = Covers[1];
+        SendMessageA(cover, in.message, in.wParam, 0);
+        EXPECT_EQ(SaverCloseState == CloseState::Closed, in.closes) << std::hex << in.message;
+        EXPECT_EQ(CoverCount, in.closes ? 0 : 2) << std::hex << in.message;
+        EXPECT_EQ(IsWindow(cover) != FALSE, !in.closes) << std::hex << in.message;
+        DrainQuit();
+    }
+
+    // Moves on covers and on the saver window go toward the same count of five.
+    ResetSaverWindow();
+    MouseMoveCount = 0;
+    MouseSens = 1;
+    CoverOtherMonitors();
+    SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
+    SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(CoverCount, 0);
+}
+
+TEST_F(CoversTest, ALayoutChangeCoversTheNewLayoutAndResizesTheSaverWindow)
+{
+    FakeLayout = Layout(0, {Primary, Right});
+    CoverOtherMonitors();
+    const HWND oldCover = Covers[0];
+
+    const RECT LargerPrimary = {0, 0, 1024, 768};
+    FakeLayout = Layout(1, {Left, LargerPrimary, {1024, 0, 1664, 480}});
+    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    ExpectCovers(FakeLayout, "after the change");
+    EXPECT_FALSE(IsWindow(oldCover));
+    RECT r;
+    GetWindowRect(SaverWindow, &r);
+    EXPECT_TRUE(SameRect(r, LargerPrimary));
+    EXPECT_EQ(ClientRect.right, 1024) << "the back buffer keeps the old size";
+    EXPECT_EQ(ClientRect.bottom, 768);
+
+    // A monitor taken away.
+    FakeLayout = Layout(0, {Primary});
+    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(CoverCount, 0);
+    EXPECT_EQ(ClientRect.right, 800);
+}
+
+TEST_F(PromptTest, ARefusedCloseFromACoverLeavesTheCoversUp)
+{
+    ListMonitors = ListFakeMonitors;
+    FakeLayout = Layout(0, {Primary, Left});
+    CoverOtherMonitors();
+    ASSERT_EQ(CoverCount, 1);
+    SetPasswordAnswer(false);
+    ClearPasswordRecord();
+    SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(ReadPasswordRecord().calls, 1u);
+    EXPECT_EQ(SaverCloseState, CloseState::Running);
+    ASSERT_EQ(CoverCount, 1);
+    EXPECT_TRUE(IsWindowVisible(Covers[0]));
+
+    SetPasswordAnswer(true);
+    SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(CoverCount, 0);
 }
 
 // ---- Overlay text ---------------------------------------------------------------------
