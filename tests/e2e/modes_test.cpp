@@ -131,14 +131,7 @@ TEST_F(SaverTest, PasswordChangeShowsNoWindowOfItsOwn)
 // on this test's thread.
 HWND MakePreviewParent()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = "PreviewParent";
-    RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, "PreviewParent", "", WS_POPUP | WS_VISIBLE, 300, 200, 152,
-                                  112, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND parent = MakePlainWindow("PreviewParent", BLACK_BRUSH, RECT{300, 200, 452, 312});
     PumpFor(100);
     return parent;
 }

@@ -116,6 +116,19 @@ void SaverFixture::TearDown()
     ClearSettings();
 }
 
+HWND MakePlainWindow(const char* className, int stockBrush, const RECT& r)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(stockBrush));
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}
+
 void PumpFor(DWORD ms)
 {
     DWORD start = GetTickCount();

@@ -50,6 +50,11 @@ protected:
 // preview parent lives on the test's thread).
 void PumpFor(DWORD ms);
 
+// A plain visible popup of the test's own on its thread, filled with a stock brush
+// (a preview parent, a desktop for the saver to cover); the class is registered on
+// first use.
+HWND MakePlainWindow(const char* className, int stockBrush, const RECT& r);
+
 // ---- Its windows ------------------------------------------------------------
 
 // The top-level windows of the process that are visible, whatever their class.

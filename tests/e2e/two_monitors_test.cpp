@@ -50,17 +50,7 @@ void ClickAt(int x, int y)
 // saver must hide, and what a click there would activate.
 HWND MakeDesktopWindow()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "ZentrixTestDesktop";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "ZentrixTestDesktop", "", WS_POPUP | WS_VISIBLE,
-                                  SecondMonitor.left, SecondMonitor.top,
-                                  SecondMonitor.right - SecondMonitor.left,
-                                  SecondMonitor.bottom - SecondMonitor.top, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND window = MakePlainWindow("ZentrixTestDesktop", WHITE_BRUSH, SecondMonitor);
     PumpFor(300);
     return window;
 }
