@@ -2,9 +2,9 @@
 // once a frame period; each paint runs the core's frame with the frame-rate overlay
 // between its erase and its drawing, and copies to the window what the frame
 // changed (everything after the back buffer is made or the window may have lost
-// its contents). Owns the overlay text last copied (the frame count is the core's). The timer
-// thread touches only SaverWindow and ExitRequested; everything else here runs on
-// the main thread.
+// its contents). Owns the overlay text last copied; the frame count is the core's.
+// The timer thread touches only SaverWindow and ExitRequested; everything else
+// here runs on the main thread.
 #include "decimal.h"
 #include "frame.h"
 #include "host.h"
