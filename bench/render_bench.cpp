@@ -2,13 +2,13 @@
 // morphing at two screen sizes, the whole paint, and BlendClouds alone.
 #include <benchmark/benchmark.h>
 
-#include "frame.h"
-#include "random.h"
-#include "render.h"
-#include "shapes.h"
-#include "softclock.h"
-#include "softfb.h"
-#include "state.h"
+#include "render/frame.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "shapes/shapes.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
+#include "types/state.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "extended.h"
-#include "render.h"
-#include "seam.h"
-#include "state.h"
-#include "x87.h"
+#include "extended/extended.h"
+#include "render/render.h"
+#include "render/seam.h"
+#include "types/state.h"
+#include "extended/x87.h"
 
 float AngleX = 0.0f, AngleY = 0.0f, AngleZ = 0.0f;
 float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;

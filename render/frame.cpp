@@ -1,15 +1,15 @@
 // The frame contract and the rule for what a frame changed. Owns FrameCount,
 // FpsStartTick, the view size and the changes being gathered. Main thread only.
-#include "frame.h"
+#include "render/frame.h"
 
 #include <cstdint>
 
-#include "decimal.h"
-#include "render.h"
-#include "seam.h"
-#include "shapes.h"
-#include "state.h"
-#include "x87.h"
+#include "types/decimal.h"
+#include "render/render.h"
+#include "render/seam.h"
+#include "shapes/shapes.h"
+#include "types/state.h"
+#include "extended/x87.h"
 
 int32_t FrameCount = 0;
 uint32_t FpsStartTick = 0;

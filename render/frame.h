@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "types.h"
+#include "types/types.h"
 
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
 constexpr uint32_t FramePeriodMs = 10;

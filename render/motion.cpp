@@ -3,10 +3,10 @@
 // only, called by RenderFrame.
 #include <cmath>
 
-#include "extended.h"
-#include "random.h"
-#include "render.h"
-#include "state.h"
+#include "extended/extended.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "types/state.h"
 
 float SpinX = 0.35f, SpinY = 0.25f, SpinZ = 0.0f;
 float DriftX = 0.00093f, DriftY = 0.00111f, DriftZ = 0.0018f;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "types.h"
+#include "types/types.h"
 
 struct PixelBuffer {
     uint32_t* pixels;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "types.h"
+#include "types/types.h"
 
 // ---- Drawing pass ---------------------------------------------------------
 

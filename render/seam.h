@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "types.h"
+#include "types/types.h"
 
 // Milliseconds since the system started, unsigned 32-bit, wrapping.
 uint32_t PlatformTickCount();

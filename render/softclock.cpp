@@ -1,8 +1,8 @@
 // The test clock: PlatformTickCount as a number set by hand, which may move on by a
 // set step at every reading. Owns SoftTick and SoftTickStep. Main thread only.
-#include "softclock.h"
+#include "render/softclock.h"
 
-#include "seam.h"
+#include "render/seam.h"
 
 uint32_t SoftTick = 0;
 uint32_t SoftTickStep = 0;

@@ -1,10 +1,10 @@
 // The software seam's fill: PlatformFillRect over a pixel buffer in memory.
 // State: the buffer, the background colour, the fill count. Main thread only.
-#include "softfb.h"
+#include "render/softfb.h"
 
 #include <cstddef>
 
-#include "seam.h"
+#include "render/seam.h"
 
 int32_t SoftWidth = 0, SoftHeight = 0;
 std::vector<uint32_t> SoftPixels;

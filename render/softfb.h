@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pixels.h"
-#include "types.h"
+#include "render/pixels.h"
+#include "types/types.h"
 
 // The buffer: SoftWidth x SoftHeight pixels, rows top to bottom, each pixel
 // 0x00rrggbb (the layout of a 32-bit device-independent bitmap). Empty at start.

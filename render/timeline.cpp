@@ -1,11 +1,11 @@
 // The morph timeline: the three clouds, the blend between two of them, the pause
 // between morphs and the frame's time step; RenderFrame runs one whole frame.
 // Main thread only: in a paint, or in the create and size handlers.
-#include "extended.h"
-#include "render.h"
-#include "seam.h"
-#include "shapes.h"
-#include "x87.h"
+#include "extended/extended.h"
+#include "render/render.h"
+#include "render/seam.h"
+#include "shapes/shapes.h"
+#include "extended/x87.h"
 
 PointCloud SourceCloud = {};
 PointCloud TargetCloud = {};

@@ -1,7 +1,7 @@
 // The point builders through which every figure generator writes its cloud.
 // State: PointCount. Main thread only.
-#include "extended.h"
-#include "shapes.h"
+#include "extended/extended.h"
+#include "shapes/shapes.h"
 
 int32_t PointCount = 0;
 

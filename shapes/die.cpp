@@ -1,8 +1,8 @@
 // Figure 16: a die, a cube of half-width 1 with rounded edges and corners drawn
 // as circles and single points, with its six faces of pips. No state; main
 // thread (the figure builder).
-#include "figure_math.h"
-#include "shapes.h"
+#include "shapes/figure_math.h"
+#include "shapes/shapes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Figures 10 and 11: a dodecahedron made from the face centroids of an
 // icosahedron, and a truncated tetrahedron from a fixed table. No state; main
 // thread (the figure builder).
-#include "figure_math.h"
-#include "shapes.h"
+#include "shapes/figure_math.h"
+#include "shapes/shapes.h"
 
 void MakeDodecahedron(PointCloud& cloud)
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "extended.h"
+#include "extended/extended.h"
 
 // Pi and pi/5, each the nearest 64-bit-mantissa value.
 constexpr Extended Pi = 3.14159265358979323846264338327950288L;

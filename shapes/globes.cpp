@@ -1,7 +1,7 @@
 // Figures 7 to 9: two unit spheres and an egg, built as stacked rings about the z
 // axis, bottom ring first. No state; main thread (the figure builder).
-#include "figure_math.h"
-#include "shapes.h"
+#include "shapes/figure_math.h"
+#include "shapes/shapes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Figures 0 to 2: closed wave loops around the axes, one point of every loop per
 // angle step. No state; main thread (the figure builder).
-#include "figure_math.h"
-#include "shapes.h"
+#include "shapes/figure_math.h"
+#include "shapes/shapes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The figure picker and the point shuffle: random cycles in which every figure is
 // shown once, never the same figure twice in a row. State: UsedShapes and
 // LastShapeIndex. Main thread only.
-#include "random.h"
-#include "shapes.h"
-#include "state.h"
+#include "types/random.h"
+#include "shapes/shapes.h"
+#include "types/state.h"
 
 const uint8_t ShapeOrder[ShapeCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 uint32_t UsedShapes = 0;

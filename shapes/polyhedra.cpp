@@ -1,7 +1,7 @@
 // Figures 3 to 6: the edges of the cube, tetrahedron, octahedron and icosahedron,
 // vertices first, then the edge points. No state; main thread (the figure builder).
-#include "figure_math.h"
-#include "shapes.h"
+#include "shapes/figure_math.h"
+#include "shapes/shapes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Figures 12 and 13: a truncated cube and three crossed slabs, from fixed vertex
 // tables. No state; main thread (the figure builder).
-#include "shapes.h"
+#include "shapes/shapes.h"
 
 void MakeTruncatedCube(PointCloud& cloud)
 {

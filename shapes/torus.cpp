@@ -1,8 +1,8 @@
 // Figures 14 and 15: a torus of main radius 1 and tube radius 0.33 about the z
 // axis, as tube circles and as a closed coil. No state; main thread (the figure
 // builder).
-#include "figure_math.h"
-#include "shapes.h"
+#include "shapes/figure_math.h"
+#include "shapes/shapes.h"
 
 namespace {
 

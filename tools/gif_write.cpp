@@ -1,6 +1,6 @@
 // The animated GIF writer over giflib's streaming interface. State: the open
 // GifFileType and the last frame's grey levels, from BeginGif to EndGif.
-#include "gif_write.h"
+#include "tools/gif_write.h"
 
 #include <gif_lib.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "softfb.h"
+#include "render/softfb.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The software back buffer as a PNG file, through libpng's simplified interface.
-#include "png_write.h"
+#include "tools/png_write.h"
 
 #include <png.h>
 
 #include <cstring>
 #include <vector>
 
-#include "softfb.h"
+#include "render/softfb.h"
 
 bool WriteBufferPng(FILE* file, std::string& error)
 {

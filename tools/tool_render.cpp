@@ -11,16 +11,16 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "frame.h"
-#include "gif_write.h"
-#include "png_write.h"
-#include "random.h"
-#include "render.h"
-#include "shapes.h"
-#include "softclock.h"
-#include "softfb.h"
-#include "state.h"
-#include "tool.h"
+#include "render/frame.h"
+#include "tools/gif_write.h"
+#include "tools/png_write.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "shapes/shapes.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
+#include "types/state.h"
+#include "tools/tool.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "random.h"
-#include "shapes.h"
-#include "state.h"
-#include "tool.h"
+#include "types/random.h"
+#include "shapes/shapes.h"
+#include "types/state.h"
+#include "tools/tool.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "tool.h"
+#include "tools/tool.h"
 
 int UsageError(const char* format, ...)
 {

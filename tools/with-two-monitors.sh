@@ -5,12 +5,12 @@
 # without it and a 32-bit stand-in library that reports those heads comes first on
 # the library path (64-bit programs pass over it). Its own prefix, build/wine-two;
 # no virtual desktop, which can only have one monitor, and no window manager.
-#   tools/with-two-monitors.sh wine build/win32/tests/e2e/e2e_two_monitors.exe
+#   tools/with-two-monitors.sh wine build/win32/tests/win32/e2e/e2e_two_monitors.exe
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${ZX_TWO_MONITORS_DIR:-$root/build/wine-two}
-source=$root/tests/e2e/two_monitors/xinerama_standin.c
+source=$root/tests/win32/e2e/two_monitors/xinerama_standin.c
 lib=$dir/lib/libXinerama.so.1
 if [ ! -f "$lib" ] || [ "$source" -nt "$lib" ]; then
   mkdir -p "$(dirname "$lib")"

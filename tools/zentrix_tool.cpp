@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shapes.h"
-#include "tool.h"
-#include "version.h"
+#include "shapes/shapes.h"
+#include "tools/tool.h"
+#include "types/version.h"
 
 namespace {
 

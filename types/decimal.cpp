@@ -1,7 +1,7 @@
 // Decimal text conversions shared by the host and the tools.
-#include "decimal.h"
+#include "types/decimal.h"
 
-#include "extended.h"
+#include "extended/extended.h"
 
 int32_t ParseDecimal(const char* text)
 {

@@ -1,7 +1,7 @@
 // PCG32 (M. E. O'Neill): 64-bit linear congruential state, 32-bit permuted output.
 // Chosen for its small state, its good statistical quality and its integer-only
 // arithmetic, which gives the same sequence in the native and the Windows build.
-#include "random.h"
+#include "types/random.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rule from stored settings bytes to a flag. No state.
-#include "settings_rule.h"
+#include "types/settings_rule.h"
 
 uint8_t ApplyStoredSetting(uint8_t flag, bool onByDefault, bool found, const uint8_t* data,
                            size_t length)

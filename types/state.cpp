@@ -1,7 +1,7 @@
 // The shared settings flags, their table, the mode and the input rule. Main thread.
-#include "state.h"
+#include "types/state.h"
 
-#include "dialog_ids.h"
+#include "types/dialog_ids.h"
 
 uint8_t ShowFPS = 0;
 uint8_t UnSortPoints = 0;

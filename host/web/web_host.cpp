@@ -7,12 +7,12 @@
 
 #include <emscripten/emscripten.h>
 
-#include "decimal.h"
-#include "frame.h"
-#include "pixels.h"
-#include "random.h"
-#include "seam.h"
-#include "state.h"
+#include "types/decimal.h"
+#include "render/frame.h"
+#include "render/pixels.h"
+#include "types/random.h"
+#include "render/seam.h"
+#include "types/state.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // made when the full-screen saver starts, made anew when the display layout
 // changes, destroyed by the close. Owns Covers, CoverCount and the monitor seam.
 // Main thread only.
-#include "covers.h"
+#include "host/win32/covers.h"
 
-#include "host.h"
-#include "saver.h"
+#include "host/win32/host.h"
+#include "host/win32/saver.h"
 
 const char CoverClassName[] = "ZentrixCover";
 

@@ -3,12 +3,12 @@
 // The dialog is to be run with DialogBoxParamW: its captions are Russian, and the
 // ANSI call would pass them through the system's ANSI code page, which turns them
 // into question marks wherever that is not 1251. The procedure itself handles no text.
-#include "host.h"
+#include "host/win32/host.h"
 
 #include <shellapi.h>
 
-#include "contact.h"
-#include "dialog_ids.h"
+#include "host/win32/contact.h"
+#include "types/dialog_ids.h"
 
 namespace {
 

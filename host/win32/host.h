@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pixels.h"
-#include "state.h"
+#include "render/pixels.h"
+#include "types/state.h"
 
 // ---- Shared saver state (main thread unless said otherwise) ----------------
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host.h"
-#include "saver.h"
+#include "host/win32/host.h"
+#include "host/win32/saver.h"
 
 HWND SaverWindow = nullptr;
 bool PaintEnabled = false;

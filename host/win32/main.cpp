@@ -1,5 +1,5 @@
 // Zentrix.scr's entry point; everything it does is in startup.cpp.
-#include "startup.h"
+#include "host/win32/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

@@ -5,11 +5,11 @@
 // its contents). Owns the overlay text last copied; the frame count is the core's.
 // The timer thread touches only SaverWindow and ExitRequested; everything else
 // here runs on the main thread.
-#include "decimal.h"
-#include "frame.h"
-#include "host.h"
-#include "saver.h"
-#include "seam.h"
+#include "types/decimal.h"
+#include "render/frame.h"
+#include "host/win32/host.h"
+#include "host/win32/saver.h"
+#include "render/seam.h"
 
 DWORD WINAPI FrameTimerThread(LPVOID)
 {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "decimal.h"
-#include "host.h"
-#include "saver.h"
+#include "types/decimal.h"
+#include "host/win32/host.h"
+#include "host/win32/saver.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // while the window has the focus, and the inputs of the mode end the saver through
 // one close sequence that asks the password first. Writes SaverCloseState and
 // the shared window variables of host.h. Main thread only.
-#include "covers.h"
-#include "frame.h"
-#include "host.h"
-#include "saver.h"
+#include "host/win32/covers.h"
+#include "render/frame.h"
+#include "host/win32/host.h"
+#include "host/win32/saver.h"
 
 void OnCreate()
 {

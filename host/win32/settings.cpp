@@ -3,8 +3,8 @@
 // own (the flags are the shared saver state). Main thread.
 #include <cstring>
 
-#include "host.h"
-#include "settings_rule.h"
+#include "host/win32/host.h"
+#include "types/settings_rule.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // the password-change dialog, the settings dialog or the saver window with its
 // frame timer and message loop. Owns CommandArg, PreviousActiveWindow and
 // ParentRect; writes PreviewMode and SaverWindow. Main thread only.
-#include "covers.h"
-#include "decimal.h"
-#include "host.h"
-#include "random.h"
-#include "saver.h"
-#include "startup.h"
+#include "host/win32/covers.h"
+#include "types/decimal.h"
+#include "host/win32/host.h"
+#include "types/random.h"
+#include "host/win32/saver.h"
+#include "host/win32/startup.h"
 
 const char SaverClassName[] = "Zentrix";
 const char SaverTitle[] = "Zentrix Screen Saver";

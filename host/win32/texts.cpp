@@ -1,6 +1,6 @@
 // The program's Russian texts, as code page 1251 bytes, and their conversion to
 // UTF-16 for the wide drawing and message calls. No state.
-#include "saver.h"
+#include "host/win32/saver.h"
 
 // "Невозможно зарегистрировать окно !"
 const char NoClassText[] =

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "pixels.h"
-#include "types.h"
+#include "render/pixels.h"
+#include "types/types.h"
 
 // ---- The command line (options.cpp) ----------------------------------------
 

@@ -13,7 +13,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include "x11.h"
+#include "host/x11/x11.h"
 
 PixelBuffer FrameBuffer = {nullptr, 0, 0, 0};
 

@@ -14,11 +14,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "frame.h"
-#include "hack.h"
-#include "random.h"
-#include "state.h"
-#include "x11.h"
+#include "render/frame.h"
+#include "host/x11/hack.h"
+#include "types/random.h"
+#include "types/state.h"
+#include "host/x11/x11.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "hack.h"
-#include "state.h"
+#include "host/x11/hack.h"
+#include "types/state.h"
 
 const char UsageText[] =
     "usage: zentrix [options]\n"

@@ -3,9 +3,9 @@
 // overlay's box. Main thread only.
 #include <cstdio>
 
-#include "decimal.h"
-#include "frame.h"
-#include "hack.h"
+#include "types/decimal.h"
+#include "render/frame.h"
+#include "host/x11/hack.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // thread only.
 #include <ctime>
 
-#include "hack.h"
-#include "seam.h"
-#include "x11.h"
+#include "host/x11/hack.h"
+#include "render/seam.h"
+#include "host/x11/x11.h"
 
 uint32_t TickStepMs = 0;
 

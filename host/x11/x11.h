@@ -4,8 +4,8 @@
 
 #include <X11/Xlib.h>
 
-#include "frame.h"
-#include "pixels.h"
+#include "render/frame.h"
+#include "render/pixels.h"
 
 // The frame's pixels as the core draws them: the image's own memory where the
 // window takes 0x00rrggbb pixels as they are, else a buffer that PutChanges

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "render_fixture.h"
+#include "tests/core/render_fixture.h"
 
 namespace {
 unsigned long Allocations = 0;

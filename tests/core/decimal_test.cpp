@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "decimal.h"
+#include "types/decimal.h"
 
 TEST(ParseDecimal, TakesEveryCharacterAsItsCodeMinus48)
 {

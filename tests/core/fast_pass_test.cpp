@@ -14,8 +14,8 @@
 #include <fpu_control.h>
 #endif
 
-#include "render_fixture.h"
-#include "x87.h"
+#include "tests/core/render_fixture.h"
+#include "extended/x87.h"
 
 namespace {
 

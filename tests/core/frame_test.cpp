@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "decimal.h"
-#include "render_fixture.h"
-#include "seam.h"
+#include "types/decimal.h"
+#include "tests/core/render_fixture.h"
+#include "render/seam.h"
 
 namespace {
 

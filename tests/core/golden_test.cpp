@@ -1,12 +1,12 @@
 // The same bits on every build: a long run of the motion step, a drawing pass and a
-// blend, against values that tools/model/motion.py computes exactly from the rules
+// blend, against values that tests/core/model/motion.py computes exactly from the rules
 // (the test golden_vs_exact_model holds the constants below to it). A difference here
 // means that a build rounds at another place than the rules say.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "render_fixture.h"
+#include "tests/core/render_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "render_fixture.h"
+#include "tests/core/render_fixture.h"
 
 namespace {
 

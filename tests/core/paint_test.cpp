@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render_fixture.h"
+#include "tests/core/render_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "random.h"
+#include "types/random.h"
 
 TEST(Random, SameSeedSameSequenceOtherSeedOther)
 {

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "frame.h"
-#include "random.h"
-#include "render.h"
-#include "shapes.h"
-#include "softclock.h"
-#include "softfb.h"
-#include "state.h"
+#include "render/frame.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "shapes/shapes.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
+#include "types/state.h"
 
 constexpr double Pi = 3.14159265358979323846;
 

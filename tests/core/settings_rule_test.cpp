@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings_rule.h"
+#include "types/settings_rule.h"
 
 namespace {
 

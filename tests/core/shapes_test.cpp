@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "random.h"
-#include "shapes.h"
-#include "state.h"
+#include "types/random.h"
+#include "shapes/shapes.h"
+#include "types/state.h"
 
 namespace {
 
@@ -774,7 +774,7 @@ PointCloud Built(int figure)
 
 TEST(ExactBits, SelectedSlotsMatchAnExactModelOfTheRoundings)
 {
-    // From tools/model/golden.py, which rounds every extended step to 64 bits and
+    // From tests/core/model/golden.py, which rounds every extended step to 64 bits and
     // every stored value to 24, with correctly rounded sin, cos and sqrt: one slot
     // for each kind of rounding chain (angles, roots, the pi/5 offset, rings,
     // centroid, segment, torus tube radius, the coil's 16-fold angle, die circles).

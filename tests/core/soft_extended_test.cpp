@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "random.h"
-#include "soft_extended.h"
+#include "types/random.h"
+#include "extended/soft_extended.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "soft_extended.h"
+#include "extended/soft_extended.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ import sys
 from fractions import Fraction
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "model"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "core" / "model"))
 from golden import round_bits  # noqa: E402  (the exact model's rounding)
 
 LITERAL = re.compile(
@@ -26,7 +26,7 @@ def value(text):
 
 
 def main(root):
-    sources = [p for d in ("types", "shapes", "render") for p in sorted((root / d).glob("*.[ch]*"))
+    sources = [p for d in ("extended", "types", "shapes", "render") for p in sorted((root / d).glob("*.[ch]*"))
                if not p.name.startswith("soft_extended")]
     checked = 0
     bad = []

@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "decimal.h"
-#include "frame.h"
-#include "random.h"
-#include "render.h"
-#include "shapes.h"
-#include "softclock.h"
-#include "softfb.h"
-#include "state.h"
-#include "tool.h"
+#include "types/decimal.h"
+#include "render/frame.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "shapes/shapes.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
+#include "types/state.h"
+#include "tools/tool.h"
 
 namespace {
 

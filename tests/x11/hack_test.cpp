@@ -21,12 +21,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "frame.h"
-#include "hack.h"
-#include "random.h"
-#include "softclock.h"
-#include "softfb.h"
-#include "state.h"
+#include "render/frame.h"
+#include "host/x11/hack.h"
+#include "types/random.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
+#include "types/state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "png_write.h"
-#include "softfb.h"
+#include "tools/png_write.h"
+#include "render/softfb.h"
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #if ZX_SOFT_EXTENDED
-#include "soft_extended.h"
+#include "extended/soft_extended.h"
 
 using Extended = SoftExtended;
 

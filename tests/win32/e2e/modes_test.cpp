@@ -4,7 +4,7 @@
 // for a second instance.
 #include <gtest/gtest.h>
 
-#include "saver_process.h"
+#include "tests/win32/e2e/saver_process.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // means in every shape, and what the saver itself leaves there.
 #include <gtest/gtest.h>
 
-#include "host.h"
-#include "support.h"
+#include "host/win32/host.h"
+#include "tests/win32/unit/support.h"
 
 namespace {
 

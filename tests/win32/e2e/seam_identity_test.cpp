@@ -8,13 +8,13 @@
 
 #include <windows.h>
 
-#include "frame.h"
-#include "host.h"
-#include "random.h"
-#include "render.h"
-#include "shapes.h"
-#include "softclock.h"
-#include "softfb.h"
+#include "render/frame.h"
+#include "host/win32/host.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "shapes/shapes.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
 
 // host/win32/gdi_seam.cpp and render/softfb.cpp with softclock.cpp, renamed
 // (seams_renamed.cpp).

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
-#include "host.h"
-#include "password_module.h"
-#include "random.h"
-#include "render.h"
-#include "saver.h"
-#include "saver_process.h"
-#include "softclock.h"
-#include "softfb.h"
+#include "render/frame.h"
+#include "host/win32/host.h"
+#include "tests/win32/unit/password_module.h"
+#include "types/random.h"
+#include "render/render.h"
+#include "host/win32/saver.h"
+#include "tests/win32/e2e/saver_process.h"
+#include "render/softclock.h"
+#include "render/softfb.h"
 
 // host/win32/gdi_seam.cpp and render/softfb.cpp with softclock.cpp, renamed
 // (seams_renamed.cpp). The window's frames go to the saver's seam, the replay's to

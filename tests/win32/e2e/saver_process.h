@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/win32/unit/support.h"
 
 // ---- The saver process ----------------------------------------------------------
 

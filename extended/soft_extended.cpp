@@ -1,6 +1,6 @@
 // The software extended type's operations: integer arithmetic on the 64-bit
 // significand with guard bits, one round to nearest even per result. No state.
-#include "soft_extended.h"
+#include "extended/soft_extended.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "host.h"
-#include "support.h"
+#include "host/win32/host.h"
+#include "tests/win32/unit/support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // description, the icon, the settings dialog and the version block, all Russian.
 #include <gtest/gtest.h>
 
-#include "saver_process.h"
+#include "tests/win32/e2e/saver_process.h"
 
 namespace {
 

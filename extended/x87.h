@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "extended.h"
+#include "extended/extended.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #define ZX_X87 1

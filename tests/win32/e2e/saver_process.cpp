@@ -1,9 +1,9 @@
 // Helpers of the end-to-end tests; see saver_process.h. No state.
-#include "saver_process.h"
+#include "tests/win32/e2e/saver_process.h"
 
 #include <algorithm>
 
-#include "password_module.h"
+#include "tests/win32/unit/password_module.h"
 
 std::string WinePath(const char* hostPath)
 {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "covers.h"
-#include "frame.h"
-#include "host.h"
-#include "render.h"
-#include "saver.h"
-#include "startup.h"
-#include "support.h"
+#include "host/win32/covers.h"
+#include "render/frame.h"
+#include "host/win32/host.h"
+#include "render/render.h"
+#include "host/win32/saver.h"
+#include "host/win32/startup.h"
+#include "tests/win32/unit/support.h"
 
 namespace {
 

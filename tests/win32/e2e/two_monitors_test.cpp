@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "saver_process.h"
+#include "tests/win32/e2e/saver_process.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Helpers for the Windows tests under Wine. No state; the calling thread, except the
 // dialog driver, which runs its callback on a thread of its own.
-#include "support.h"
+#include "tests/win32/unit/support.h"
 
 #include <atomic>
 #include <thread>

@@ -3,7 +3,7 @@
 // the test password module refuses and then accepts.
 #include <gtest/gtest.h>
 
-#include "saver_process.h"
+#include "tests/win32/e2e/saver_process.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and over many frames one grey cloud on black and nothing left behind.
 #include <gtest/gtest.h>
 
-#include "saver_process.h"
+#include "tests/win32/e2e/saver_process.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // module that lacks the function. No state beyond the registry.
 #include <windows.h>
 
-#include "password_module.h"
+#include "tests/win32/unit/password_module.h"
 
 namespace {
 

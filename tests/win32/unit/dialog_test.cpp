@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "contact.h"
-#include "host.h"
-#include "support.h"
+#include "host/win32/contact.h"
+#include "host/win32/host.h"
+#include "tests/win32/unit/support.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "password_module.h"
+#include "tests/win32/unit/password_module.h"
 
 // ---- Registry ---------------------------------------------------------------
 
