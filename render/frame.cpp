@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "types/decimal.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "render/seam.h"
 #include "shapes/shapes.h"
@@ -172,4 +173,5 @@ void ResetCore()
     ViewLost = false;
     ErasedRect = Rect{0, 0, 0, 0};
     OverlayBox = Rect{0, 0, 0, 0};
+    ResetOverlay();
 }

@@ -1,11 +1,11 @@
-// The frame-rate overlay: "N кадр/с" in a bitmap font of our own, drawn straight
-// into the frame's pixels so that every display shows the same bits. Owns the last
-// overlay's box. Main thread only.
+// The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
+// font of our own, drawn straight into the frame's pixels so that every display
+// shows the same bits. Owns the last overlay's box. Main thread only.
 #include <cstdio>
 
 #include "types/decimal.h"
 #include "render/frame.h"
-#include "host/x11/hack.h"
+#include "render/overlay.h"
 
 namespace {
 
