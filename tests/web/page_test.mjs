@@ -340,7 +340,7 @@ async function checkBadAddresses(base) {
 async function checkLongStill(base) {
   const tab = await openTab(800, 600);
   await tab.send("Page.navigate", { url: `${base}?seed=1&frames=1000000` });
-  const shown = await within(10000, tab.until(`!document.getElementById("progress").hidden`, 8000));
+  const shown = await within(10000, tab.until(`document.getElementById("progress")?.hidden === false`, 8000));
   check(shown === true, "long still: the progress shows");
   if (shown !== true) {
     await tab.close();
