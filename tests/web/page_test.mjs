@@ -473,15 +473,18 @@ async function checkOverlay(base) {
   await tab.click("motion");
 
   // Then the core alone, on a clock of its own. Away from the cloud the box holds the
-  // bitmap font: white dots of 2 x 2 pixels on black, nothing smoothed; in a small
-  // view the points are drawn over the box, as on Windows.
+  // bitmap font: white dots of 2 x 2 pixels on black, nothing smoothed, in pixels a
+  // canvas takes as opaque (a canvas may show a clear one black); in a small view
+  // the points are drawn over the box, as on Windows.
   const box = await tab.evaluate(`(() => { const z = window.zentrix, core = z.core, i = z.settingIndex;
     const look = (w, h, frames) => {
       core._WebStart(1 << i.ShowFPS | 1 << i.Move3D, 1, 0, 0);
       core._WebResize(w, h, 0);
       for (let f = 1; f <= frames; ++f) core._WebFrame(f * 16);
       const px = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), w * h * 4);
-      let white = 0, grey = 0, ragged = 0;
+      let white = 0, grey = 0, ragged = 0, clear = 0;
+      for (let p = 3; p < px.length; p += 4)
+        if (px[p] !== 255) ++clear;
       for (let y = 10; y < Math.min(h, 32); ++y)
         for (let x = 10; x < Math.min(w, 160); ++x) {
           const v = px[(y * w + x) * 4];
@@ -494,11 +497,11 @@ async function checkOverlay(base) {
             ++grey;
           }
         }
-      return { white, grey, ragged };
+      return { white, grey, ragged, clear };
     };
     return { away: look(800, 600, 20), over: look(48, 36, 50) }; })()`);
-  check(box.away.white > 100 && box.away.grey === 0 && box.away.ragged === 0,
-        `overlay: the bitmap font in its box (${JSON.stringify(box.away)})`);
+  check(box.away.white > 100 && box.away.grey === 0 && box.away.ragged === 0 && box.away.clear === 0,
+        `overlay: the bitmap font in its box, every pixel opaque for the canvas (${JSON.stringify(box.away)})`);
   check(box.over.grey > 0, `overlay: the points over the box (${JSON.stringify(box.over)})`);
   check(tab.errors.length === 0, `overlay: no console error ${tab.errors.join("; ")}`);
   await tab.close();
