@@ -254,7 +254,7 @@ uint32_t ClockSeed()
 int main(int argc, char** argv)
 {
     // Whatever the parent left ignored, SIGTERM ends the hack at once (no segment
-    // outlives it: each is marked for removal as soon as it is attached).
+    // outlives it: each is marked for removal as soon as it is attached here).
     std::signal(SIGTERM, SIG_DFL);
     switch (ParseOptions(argc, argv, Options)) {
     case ParseResult::Help:
