@@ -577,6 +577,55 @@ TEST_F(HackTest, LostWindowExitsOneWithOneLine)
     EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
 }
 
+// What the hack cannot draw into is refused at the start, exit 1, with one line that
+// says what is wrong (no X error text): a screen number that names no screen, an id
+// that cannot be a window's (one above 29 bits would reach the server cut to 32 and
+// draw into another window), a window without pixels, a pixmap.
+TEST_F(HackTest, RefusesWhatItCannotDrawIntoWithOneLine)
+{
+    const Window win = MakeWindow(160, 120);
+    XSetWindowAttributes none = {};
+    const Window inputOnly =
+        XCreateWindow(Dpy, DefaultRootWindow(Dpy), 0, 0, 50, 50, 0, 0, InputOnly, CopyFromParent, 0, &none);
+    const Pixmap pixmap = XCreatePixmap(Dpy, DefaultRootWindow(Dpy), 50, 50,
+                                        static_cast<unsigned>(DefaultDepth(Dpy, DefaultScreen(Dpy))));
+    XSync(Dpy, False);
+    const std::string display = DisplayString(Dpy), beyond32 = Hex(win | (1ul << 32));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string screensaverWindow;  // empty: none
+        const char* says;
+    };
+    const Case cases[] = {
+        {"screen 2^31", {"-display", display + ".2147483648", "-root"}, "", "no screen"},
+        {"screen 2^32 - 1", {"-display", display + ".4294967295", "-root"}, "", "no screen"},
+        {"screen -1", {"-display", display + ".-1", "-window"}, "", "no screen"},
+        {"-window-id above 32 bits", {"-window-id", beyond32}, "", "29 bits"},
+        {"$XSCREENSAVER_WINDOW above 32 bits", {"-root"}, beyond32, "29 bits"},
+        {"an InputOnly window", {"-window-id", Hex(inputOnly)}, "", "cannot be drawn into"},
+        {"a pixmap", {"-window-id", Hex(pixmap)}, "", "not a window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hack& h = Start(c.args, c.screensaverWindow.empty() ? nullptr : c.screensaverWindow.c_str());
+        const int status = WaitForExit(h, 5000);
+        const std::string err = ReadFile(h.err);
+        if (status == -1 || !WIFEXITED(status)) {
+            ADD_FAILURE() << (status == -1 ? "still running" : "ended by a signal") << ": " << err;
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(err.find("X error"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(AnyPixel(ReadWindow(win, 160, 120), Black)) << "drawn into through a cut id";
+    XFreePixmap(Dpy, pixmap);
+    XDestroyWindow(Dpy, inputOnly);
+    XDestroyWindow(Dpy, win);
+}
+
 // The shared-memory segments whose creator is pid, from ipcs -m -p.
 int SegmentsOf(pid_t pid)
 {
