@@ -83,13 +83,9 @@ unsigned long ParseWindowId(const char* text, bool& ok)
     return id;
 }
 
-// The first X error of a checking request, instead of the fatal handler.
-int TrappedError = Success;
-
-int TrapError(Display*, XErrorEvent* error)
+// The checking requests answer their errors through their status instead.
+int IgnoreError(Display*, XErrorEvent*)
 {
-    if (TrappedError == Success)
-        TrappedError = error->error_code;
     return 0;
 }
 
@@ -100,17 +96,15 @@ int TrapError(Display*, XErrorEvent* error)
 void ReadGivenWindow(XWindowAttributes& attributes)
 {
     XSync(TheDisplay, False);
-    const XErrorHandler fatal = XSetErrorHandler(TrapError);
-    TrappedError = Success;
+    const XErrorHandler fatal = XSetErrorHandler(IgnoreError);
     const bool isWindow = XGetWindowAttributes(TheDisplay, TheWindow, &attributes) != 0;
     bool isDrawable = isWindow;
     if (!isWindow) {
+        // Of the drawables, only a pixmap is not a window.
         Window root;
         int x, y;
         unsigned w, h, border, depth;
-        TrappedError = Success;
-        isDrawable = XGetGeometry(TheDisplay, TheWindow, &root, &x, &y, &w, &h, &border, &depth) != 0 &&
-                     TrappedError == Success;
+        isDrawable = XGetGeometry(TheDisplay, TheWindow, &root, &x, &y, &w, &h, &border, &depth) != 0;
     }
     XSetErrorHandler(fatal);
     if (!isWindow && isDrawable)
