@@ -31,6 +31,15 @@ void ResetDrawing()
 
 namespace {
 
+// The eye sits on the z axis this far in front of the plane z + OffsetZ = 0, the
+// plane drawn at the view's scale: a point at depth z is 1 - z/10 times as far from
+// the eye as that plane, and drawn as much larger (nearer points larger).
+constexpr Extended EyeDistance = 10.0L;
+// The brightest spot, on the viewer's side of the origin as far out as the figures
+// reach (the cube's corners, sqrt 3 = 1.732): whatever a turning figure brings
+// nearest to the viewer shows nearly white, its far side falls to about grey 40.
+constexpr Extended BrightSpotZ = 1.732L;
+
 // Sine and cosine of the three angles, each rounded to single; a turn of exactly
 // 0 is skipped so that it leaves every bit of the point alone.
 struct Turns {
@@ -96,12 +105,12 @@ Point3 RotatePoint(Point3 p)
 Colour ShadePoint(Point3 p)
 {
     using L = Extended;
-    const L dz = L(p.z) - 1.732L;
+    const L dz = L(p.z) - BrightSpotZ;
     const float d = static_cast<float>(ExtSqrt(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
     // Truncated through double, which needs no switch of the x87 rounding mode.
     // That cannot carry the level across a whole number: 62 x d, d a single, is
     // either whole or at least 2^-40 away from it, except when d is below 2^-17,
-    // and d is never below 6.7e-9 (no single lies nearer to 1.732).
+    // and d is never below 6.7e-9 (no single lies nearer to BrightSpotZ).
     // The level keeps its sign in double (it is 0 or at least 2^-149 away from it),
     // so the test for black can be made there, where it is one instruction.
     const L level = 255.0L - L(d) * 62.0L;
@@ -113,7 +122,7 @@ Colour ShadePoint(Point3 p)
 bool ProjectPoint(Point3 p, ScreenPoint& s)
 {
     using L = Extended;
-    const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / 10.0L);
+    const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / EyeDistance);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position
     // Nearest whole numbers, halves to even, at any precision.
@@ -190,7 +199,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
     for (const Point3& p : CurrentCloud) {
         const Point3 r = Rotate<XYOnly>(turns, p);
         const Colour colour = ShadePoint(r);
-        const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / 10.0L);
+        const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / EyeDistance);
         // Either zero: every bit but the sign clear.
         uint32_t wBits;
         std::memcpy(&wBits, &w, sizeof wBits);
