@@ -160,6 +160,7 @@ TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
         const std::vector<uint32_t> fast = SoftPixels;
         const Rect fastRect = DirtyRect;
         const uint32_t fastFills = SoftFillCount;
+        const std::vector<Rect> fastSquares(PlottedSquares, PlottedSquares + PlottedCount);
         EXPECT_EQ(fastFills, placed) << "the pass left out points that have a position, or drew some that have none";
 
         std::fill(SoftPixels.begin(), SoftPixels.end(), 0u);
@@ -172,6 +173,8 @@ TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
         EXPECT_EQ(DirtyRect.right, fastRect.right);
         EXPECT_EQ(DirtyRect.bottom, fastRect.bottom);
         EXPECT_TRUE(SoftPixels == fast);
+        ASSERT_EQ(static_cast<size_t>(PlottedCount), fastSquares.size());
+        EXPECT_EQ(std::memcmp(PlottedSquares, fastSquares.data(), fastSquares.size() * sizeof(Rect)), 0);
     }
 }
 
