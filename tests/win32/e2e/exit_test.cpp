@@ -248,4 +248,23 @@ TEST_F(ExitTest, AHungWindowElsewhereDoesNotHoldTheExit)
     EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window)) << "the saver window stays up";
 }
 
+// The ending saver waits for the desktop's redraw, which the hung window holds; a
+// full-screen start meanwhile is a saver of its own, not a second one.
+TEST_F(ExitTest, AStartWhileTheLastSaverWaitsForTheRedrawRuns)
+{
+    second = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
+    ASSERT_NE(WaitForTopWindow(second.id, "ZentrixTestHung", StartLimit), nullptr);
+    Start();
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && IsWindowVisible(window) && GetTickCount() - start < ExitLimit)
+        Sleep(5);
+    ASSERT_TRUE(StillRunning(saver)) << "gone before its redraw wait";
+    SaverProcess next = StartSaver("/s");
+    EXPECT_NE(WaitForTopWindow(next.id, "Zentrix", StartLimit), nullptr)
+        << "the start took the ending saver for a running one";
+    EXPECT_TRUE(StillRunning(next, 500));
+    StopSaver(next);
+}
+
 }  // namespace
