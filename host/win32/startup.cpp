@@ -150,6 +150,8 @@ static bool RunSaver(SaverMode mode)
     ParentRect = RECT{0, 0, 0, 0};
     if (fullScreen) {
         PreviousActiveWindow = GetActiveWindow();
+        // Created 0 x 0: showing it maximised gives the popup the screen's size,
+        // whatever that is, and the size handler makes the back buffer then.
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0,
                                       ParentRect.right - ParentRect.left,
                                       ParentRect.bottom - ParentRect.top, nullptr, nullptr,
