@@ -179,6 +179,7 @@ constexpr Setting CallerSettings[] = {
     Setting::SseFlushesDenormals,
 };
 
+const uint16_t StartX87 = ReadX87Control();
 const uint32_t StartSse = ReadSseControl();
 
 // A control word that unmasks an exception whose flag is up traps at once.
@@ -202,6 +203,9 @@ const fpu_control_t StartSettings = [] {
 
 void Apply(Setting s)
 {
+    // Directly: _controlfp leaves the denormal operand's mask alone.
+    WriteTrappingX87Control(StartX87);
+    WriteSseControl(StartSse);
 #ifdef _WIN32
     _controlfp(StartSettings, _MCW_PC | _MCW_RC | _MCW_EM);
     switch (s) {
@@ -221,7 +225,6 @@ void Apply(Setting s)
         word = (word & ~0x0C00) | _FPU_RC_ZERO;
     _FPU_SETCW(word);
 #endif
-    WriteSseControl(StartSse);
     switch (s) {
     case Setting::X87InexactTraps: WriteTrappingX87Control(0x035F); break;
     case Setting::X87EverythingTraps: WriteTrappingX87Control(0x0000); break;
