@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # make dist-check: the commit that is checked out, cloned into two folders of
 # different names under build/dist-check and made with make dist in each from clean,
-# side by side; every release file must be the same bytes in both.
+# side by side; every release file must be the same bytes in both. The second
+# clone's files are an hour older and its build starts two seconds later, so that
+# neither a file's time nor the clock can reach the release unseen.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$root" rev-parse HEAD)
@@ -18,9 +20,10 @@ for f in "${folders[@]}"; do
     { echo "dist-check: cannot clone $commit into $check/$f" >&2; exit 1; }
 done
 start=$(date +%s)
-for f in "${folders[@]}"; do
-  make -C "$check/$f" dist JOBS=$jobs >"$check/$f.log" 2>&1 &
-done
+find "$check/${folders[1]}" -path '*/.git' -prune -o -exec touch -h -d "@$((start - 3600))" {} +
+make -C "$check/${folders[0]}" dist JOBS=$jobs >"$check/${folders[0]}.log" 2>&1 &
+sleep 2
+make -C "$check/${folders[1]}" dist JOBS=$jobs >"$check/${folders[1]}.log" 2>&1 &
 status=0
 for f in "${folders[@]}"; do wait -n || status=1; done
 [ "$status" = 0 ] || { echo "dist-check: make dist failed:"; tail -n 20 "$check"/*.log; exit 1; }
