@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "extended/extended.h"
 #include "render/frame.h"
 #include "types/random.h"
 #include "render/render.h"
@@ -11,8 +12,6 @@
 #include "render/softclock.h"
 #include "render/softfb.h"
 #include "types/state.h"
-
-constexpr double Pi = 3.14159265358979323846;
 
 inline void StartFresh(int32_t w = 800, int32_t h = 600)
 {
