@@ -1,6 +1,6 @@
 // The drawing pass: rotation, shading, projection and plotting of CurrentCloud.
-// Owns the pose, the view values and DirtyRect. Main thread only, inside a paint
-// (the pass) or in the size handler (SetView).
+// Owns the pose, the view values, DirtyRect and the squares plotted. Main thread
+// only, inside a paint (the pass) or in the size handler (SetView).
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +15,8 @@ float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
 int32_t CenterX = 400, CenterY = 300;
 float ScaleX = 0.0f, ScaleY = 0.0f;
 Rect DirtyRect = {0, 0, 0, 0};
+Rect PlottedSquares[CloudSize];
+int32_t PlottedCount = 0;
 
 void ResetDrawing()
 {
@@ -24,6 +26,7 @@ void ResetDrawing()
     CenterY = 300;
     ScaleX = ScaleY = 0.0f;
     DirtyRect = {0, 0, 0, 0};
+    PlottedCount = 0;
 }
 
 namespace {
@@ -140,6 +143,10 @@ void PlotPoint(ScreenPoint s, Colour colour)
     const int32_t side = PreviewMode ? 1 : 3;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
     PlatformFillRect(square, colour);
+    // A pass plots at most CloudSize squares; a test's loose plots beyond are
+    // drawn but not kept.
+    if (PlottedCount < CloudSize)
+        PlottedSquares[PlottedCount++] = square;
     if (square.left < DirtyRect.left)
         DirtyRect.left = square.left;
     if (square.right > DirtyRect.right)
@@ -155,6 +162,7 @@ void DrawCloudByPoint()
     // The angles hold still during a pass, so their sines and cosines are taken once.
     const Turns turns = CurrentTurns();
     ScreenPoint s = {0, 0};
+    PlottedCount = 0;
     for (const Point3& p : CurrentCloud) {
         const Point3 r = Rotate(turns, p);
         const Colour colour = ShadePoint(r);
@@ -187,7 +195,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
     const int32_t centerX = CenterX, centerY = CenterY;
     const int32_t side = PreviewMode ? 1 : 3;
     Rect dirty = DirtyRect;
-    Rect square;
+    Rect* square = PlottedSquares;
     for (const Point3& p : CurrentCloud) {
         const Point3 r = Rotate<XYOnly>(turns, p);
         const Colour colour = ShadePoint(r);
@@ -209,13 +217,14 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
         dirty.top = y < dirty.top ? y : dirty.top;
         dirty.right = x + side > dirty.right ? x + side : dirty.right;
         dirty.bottom = y + side > dirty.bottom ? y + side : dirty.bottom;
-        square.left = x;
-        square.top = y;
-        square.right = x + side;
-        square.bottom = y + side;
-        PlatformFillRect(square, colour);
+        square->left = x;
+        square->top = y;
+        square->right = x + side;
+        square->bottom = y + side;
+        PlatformFillRect(*square++, colour);
     }
     DirtyRect = dirty;
+    PlottedCount = static_cast<int32_t>(square - PlottedSquares);
 }
 
 }  // namespace
@@ -242,9 +251,10 @@ void SetView(int32_t w, int32_t h)
     ScaleY = static_cast<float>(h / 6);
 }
 
-void EraseDirtyRect()
+void ErasePlottedSquares()
 {
-    PlatformFillRect(DirtyRect, 0);
+    for (int32_t i = 0; i < PlottedCount; ++i)
+        PlatformFillRect(PlottedSquares[i], 0);
 }
 
 void ResetDirtyRect(int32_t w, int32_t h)

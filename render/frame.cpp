@@ -114,7 +114,7 @@ void BeginFrame()
         ++FrameCount;
     ErasedRect = DirtyRect;
     OverlayBox = Rect{0, 0, 0, 0};
-    EraseDirtyRect();
+    ErasePlottedSquares();
 }
 
 void DrawFrame()

@@ -25,6 +25,12 @@ extern float ScaleX, ScaleY;
 // Bounding rectangle of the squares plotted in the last frame; (0, 0, 0, 0) at start.
 extern Rect DirtyRect;
 
+// The squares that the last drawing pass plotted, in plotting order, each as the
+// fill was given it (not clipped: erased through the same fill, it is clipped as it
+// was when drawn). A pass plots at most CloudSize squares; none at start.
+extern Rect PlottedSquares[CloudSize];
+extern int32_t PlottedCount;
+
 Point3 RotatePoint(Point3 p);
 Colour ShadePoint(Point3 p);
 // Leaves s untouched when the point has no position on the screen: its depth
@@ -42,9 +48,12 @@ void DrawCloudByPoint();
 // The view values for a client area of width w and height h (W div 2, H div 2,
 // W div 8, H div 6).
 void SetView(int32_t w, int32_t h);
-// The first steps of a paint: fill the previous DirtyRect with black, then turn
-// DirtyRect inside out over the client area (w, h, 0, 0).
-void EraseDirtyRect();
+// The first steps of a paint: fill each square the last pass plotted with black,
+// then turn DirtyRect inside out over the client area (w, h, 0, 0). Only squares
+// are ever drawn into the buffer below the overlay, so this leaves it as black as
+// filling their whole bounding rectangle would, at a cost that does not grow with
+// the screen.
+void ErasePlottedSquares();
 void ResetDirtyRect(int32_t w, int32_t h);
 
 // ---- Spin and drift -------------------------------------------------------
@@ -78,7 +87,7 @@ void RenderFrame();
 void BlendClouds();
 
 // Each puts its own part of this module back to its start values: the pose, the
-// view and DirtyRect; the speeds; the clouds and the timeline. ResetRender does all
+// view, DirtyRect and the plotted squares; the speeds; the clouds and the timeline. ResetRender does all
 // three.
 void ResetDrawing();
 void ResetMotion();

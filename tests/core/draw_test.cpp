@@ -266,7 +266,7 @@ TEST_F(Draw, DirtyRectIsNotClampedToTheClientArea)
         EXPECT_EQ(DirtyRect.right, c.dirty.right);
         EXPECT_EQ(DirtyRect.bottom, c.dirty.bottom);
         EXPECT_EQ(CountPixels(0xffffff), c.lit);
-        EraseDirtyRect();
+        ErasePlottedSquares();
         EXPECT_EQ(CountPixels(0xffffff), 0);
     }
 }
