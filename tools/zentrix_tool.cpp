@@ -118,7 +118,7 @@ int Dispatch(int argc, char** argv)
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::puts("zentrix-tool " ZX_VERSION_TEXT);
+        std::puts("zentrix-tool " ZX_VERSION_TEXT "\n" ZX_COPYRIGHT_TEXT "\n" ZX_LICENCE_TEXT);
         return 0;
     }
     for (const Command& c : Commands) {

@@ -67,7 +67,8 @@ CASES = [
     (["shapes"], 2, "", "unknown command 'shapes'", []),
     (["--help"], 0, r"(?s)usage: zentrix-tool COMMAND.*^figure N.*^picks SEED.*^trace --seed.*"
      r"^render --seed.*^gallery --out.*Exit codes", None, []),
-    (["--version"], 0, r"\Azentrix-tool 1\.7\.1\.1\n\Z", None, []),
+    (["--version"], 0, r"\Azentrix-tool 1\.7\.1\.1\nCopyright \(c\) 2026 the Zentrix authors\nMIT License\b.*\n\Z",
+     None, []),
     *[([c, "--help"], 0, rf"\A{WORD_OF[c]}", None, []) for c in WORD_OF],
     (["render", "--seed", "1", "-h"], 0, rf"\A{WORD_OF['render']}", None, []),
     (["render", "--help"], 0, r"(?s)\[--size WxH\].*clamped to 10 to 200 ms.*--every K.*clamped to 10 to 200",

@@ -5,6 +5,7 @@ every option it can put on the command line accepted by the hack (which then run
 until it is stopped). Run under tools/with-xvfb.sh.
     xml_test.py path/to/zentrix.xml path/to/zentrix path/to/option_table"""
 import itertools
+import re
 import signal
 import subprocess
 import sys
@@ -53,6 +54,15 @@ default_delay = next(row[1] for row in table if row[0] == "delay")
 delay = root.find("number[@id='delay']")
 if delay is None or delay.get("default") != default_delay:
     failures.append(f"the frame period's default is not the hack's {default_delay} microseconds")
+# What every hack's XML on Debian has: the video link, the updater element and the
+# description's closing "Written by ...; year." line.
+if root.find("video") is None or not (root.find("video").get("href") or "").startswith("https://"):
+    failures.append("no <video href=\"https://...\"/>")
+if root.find("xscreensaver-updater") is None:
+    failures.append("no <xscreensaver-updater />")
+description = (root.findtext("_description") or "").strip()
+if not re.search(r"\n\nWritten by [^\n]+; \d{4}\.\Z", description):
+    failures.append("the description does not end in a \"Written by ...; year.\" paragraph")
 if command != ["--root"]:
     failures.append(f"the command is {command}, expected --root")
 
