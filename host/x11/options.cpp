@@ -140,12 +140,10 @@ bool Apply(const HackOption& row, const char* arg, const char* value, HackOption
 }
 
 // "  LEFT   help": the help at HelpColumn, or three spaces after a longer left part.
-void PrintLine(std::FILE* out, const char* left, const char* help, uint32_t number)
+void PrintLine(std::FILE* out, const char* left, const char* help)
 {
     const int length = static_cast<int>(std::strlen(left));
-    std::fprintf(out, "  %s%*s", left, length < HelpColumn ? HelpColumn - length : 3, "");
-    std::fprintf(out, help, number);
-    std::fputc('\n', out);
+    std::fprintf(out, "  %s%*s%s\n", left, length < HelpColumn ? HelpColumn - length : 3, "", help);
 }
 
 // Appends "NAME" or "NAME VALUE" to the left part, after ", " when it has some.
@@ -214,7 +212,7 @@ void PrintUsage(std::FILE* out)
                               s.hackOn == nullptr || s.hackOff == nullptr ? ""
                               : s.onByDefault != 0                          ? " (default on)"
                                                                             : " (default off)");
-                PrintLine(out, left, help, 0);
+                PrintLine(out, left, help);
             }
         }
         for (int i = 0; i < OptionCount; ++i) {
@@ -227,7 +225,10 @@ void PrintUsage(std::FILE* out)
                                 OptionTable[j].section == row.section;
                  ++j)
                 AddName(left, sizeof left, OptionTable[j].name, OptionTable[j].value);
-            PrintLine(out, left, row.help, row.number != nullptr ? defaults.*row.number : 0);
+            char help[128];
+            if (row.number != nullptr)
+                std::snprintf(help, sizeof help, row.help, defaults.*row.number);
+            PrintLine(out, left, row.number != nullptr ? help : row.help);
         }
     }
 }
