@@ -21,7 +21,7 @@ void Start(int32_t w, int32_t h)
     RandomSeed(7);
     SoftTick = 1000;
     StartAnimation();
-    MakeRandomShape(TargetCloud);
+    MakeRandomShape(Timeline.TargetCloud);
     BlendClouds();
     SoftResize(w, h);
     ResizeView(w, h);
@@ -30,7 +30,7 @@ void Start(int32_t w, int32_t h)
 void RenderFrameResting(benchmark::State& state)
 {
     Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-    HoldLeft = 1e9f;  // 10 ms less rounds back to the same value: a pause without end
+    Timeline.HoldLeft = 1e9f;  // 10 ms less rounds back to the same value: a pause without end
     for (auto _ : state) {
         SoftTick += 10;
         RenderFrame();
@@ -42,8 +42,8 @@ void RenderFrameMorphing(benchmark::State& state)
     Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
     for (auto _ : state) {
         // Halfway through a forward morph, every frame.
-        MorphForward = true;
-        MorphPercent = 50.0f;
+        Timeline.MorphForward = true;
+        Timeline.MorphPercent = 50.0f;
         SoftTick += 10;
         RenderFrame();
     }
@@ -52,7 +52,7 @@ void RenderFrameMorphing(benchmark::State& state)
 void PaintResting(benchmark::State& state)
 {
     Start(800, 600);
-    HoldLeft = 1e9f;
+    Timeline.HoldLeft = 1e9f;
     for (auto _ : state) {
         SoftTick += 10;
         BeginFrame();
@@ -63,10 +63,10 @@ void PaintResting(benchmark::State& state)
 void Blend(benchmark::State& state)
 {
     Start(800, 600);
-    MorphPercent = 37.5f;
+    Timeline.MorphPercent = 37.5f;
     for (auto _ : state) {
         BlendClouds();
-        benchmark::DoNotOptimize(CurrentCloud);
+        benchmark::DoNotOptimize(Timeline.CurrentCloud);
     }
 }
 

@@ -10,21 +10,7 @@
 #include "types/state.h"
 #include "extended/x87.h"
 
-float AngleX = 0.0f, AngleY = 0.0f, AngleZ = 0.0f;
-float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
-int32_t CenterX = 400, CenterY = 300;
-float ScaleX = 0.0f, ScaleY = 0.0f;
-Rect DirtyRect = {0, 0, 0, 0};
-
-void ResetDrawing()
-{
-    AngleX = AngleY = AngleZ = 0.0f;
-    OffsetX = OffsetY = OffsetZ = 0.0f;
-    CenterX = 400;
-    CenterY = 300;
-    ScaleX = ScaleY = 0.0f;
-    DirtyRect = {0, 0, 0, 0};
-}
+DrawingState Drawing;
 
 namespace {
 
@@ -38,20 +24,20 @@ struct Turns {
 Turns CurrentTurns()
 {
     Turns t = {};
-    t.x = AngleX != 0.0f;
-    t.y = AngleY != 0.0f;
-    t.z = AngleZ != 0.0f;
+    t.x = Drawing.AngleX != 0.0f;
+    t.y = Drawing.AngleY != 0.0f;
+    t.z = Drawing.AngleZ != 0.0f;
     if (t.x) {
-        t.sx = static_cast<float>(ExtSin(static_cast<Extended>(AngleX)));
-        t.cx = static_cast<float>(ExtCos(static_cast<Extended>(AngleX)));
+        t.sx = static_cast<float>(ExtSin(static_cast<Extended>(Drawing.AngleX)));
+        t.cx = static_cast<float>(ExtCos(static_cast<Extended>(Drawing.AngleX)));
     }
     if (t.y) {
-        t.sy = static_cast<float>(ExtSin(static_cast<Extended>(AngleY)));
-        t.cy = static_cast<float>(ExtCos(static_cast<Extended>(AngleY)));
+        t.sy = static_cast<float>(ExtSin(static_cast<Extended>(Drawing.AngleY)));
+        t.cy = static_cast<float>(ExtCos(static_cast<Extended>(Drawing.AngleY)));
     }
     if (t.z) {
-        t.sz = static_cast<float>(ExtSin(static_cast<Extended>(AngleZ)));
-        t.cz = static_cast<float>(ExtCos(static_cast<Extended>(AngleZ)));
+        t.sz = static_cast<float>(ExtSin(static_cast<Extended>(Drawing.AngleZ)));
+        t.cz = static_cast<float>(ExtCos(static_cast<Extended>(Drawing.AngleZ)));
     }
     return t;
 }
@@ -110,35 +96,35 @@ Colour ShadePoint(Point3 p)
 bool ProjectPoint(Point3 p, ScreenPoint& s)
 {
     using L = Extended;
-    const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / 10.0L);
+    const float w = static_cast<float>(1.0L - (L(p.z) + Drawing.OffsetZ) / 10.0L);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position
     // Nearest whole numbers, halves to even, at any precision.
-    const L x = ExtRint((L(p.x) + OffsetX) / w * ScaleX);
-    const L y = ExtRint((L(p.y) + OffsetY) / w * ScaleY);
+    const L x = ExtRint((L(p.x) + Drawing.OffsetX) / w * Drawing.ScaleX);
+    const L y = ExtRint((L(p.y) + Drawing.OffsetY) / w * Drawing.ScaleY);
     // Too far out to be drawn: a divisor tiny but not 0. Inside, the conversions
     // are exact.
     const L limit = CoordinateLimit;
     if (!(ExtFabs(x) < limit) || !(ExtFabs(y) < limit))
         return false;
-    s.x = static_cast<int32_t>(x) + CenterX;
-    s.y = static_cast<int32_t>(y) + CenterY;
+    s.x = static_cast<int32_t>(x) + Drawing.CenterX;
+    s.y = static_cast<int32_t>(y) + Drawing.CenterY;
     return true;
 }
 
 void PlotPoint(ScreenPoint s, Colour colour)
 {
-    const int32_t side = PreviewMode ? 1 : 3;
+    const int32_t side = Shared.PreviewMode ? 1 : 3;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
     PlatformFillRect(square, colour);
-    if (square.left < DirtyRect.left)
-        DirtyRect.left = square.left;
-    if (square.right > DirtyRect.right)
-        DirtyRect.right = square.right;
-    if (square.top < DirtyRect.top)
-        DirtyRect.top = square.top;
-    if (square.bottom > DirtyRect.bottom)
-        DirtyRect.bottom = square.bottom;
+    if (square.left < Drawing.DirtyRect.left)
+        Drawing.DirtyRect.left = square.left;
+    if (square.right > Drawing.DirtyRect.right)
+        Drawing.DirtyRect.right = square.right;
+    if (square.top < Drawing.DirtyRect.top)
+        Drawing.DirtyRect.top = square.top;
+    if (square.bottom > Drawing.DirtyRect.bottom)
+        Drawing.DirtyRect.bottom = square.bottom;
 }
 
 void DrawCloudByPoint()
@@ -146,7 +132,7 @@ void DrawCloudByPoint()
     // The angles hold still during a pass, so their sines and cosines are taken once.
     const Turns turns = CurrentTurns();
     ScreenPoint s = {0, 0};
-    for (const Point3& p : CurrentCloud) {
+    for (const Point3& p : Timeline.CurrentCloud) {
         const Point3 r = Rotate(turns, p);
         const Colour colour = ShadePoint(r);
         // A point at the eye's depth has no position: it is left out rather than
@@ -173,13 +159,13 @@ template <bool XYOnly>
 ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
 {
     using L = Extended;
-    const L offsetX = OffsetX, offsetY = OffsetY, offsetZ = OffsetZ;
-    const L scaleX = ScaleX, scaleY = ScaleY;
-    const int32_t centerX = CenterX, centerY = CenterY;
-    const int32_t side = PreviewMode ? 1 : 3;
-    Rect dirty = DirtyRect;
+    const L offsetX = Drawing.OffsetX, offsetY = Drawing.OffsetY, offsetZ = Drawing.OffsetZ;
+    const L scaleX = Drawing.ScaleX, scaleY = Drawing.ScaleY;
+    const int32_t centerX = Drawing.CenterX, centerY = Drawing.CenterY;
+    const int32_t side = Shared.PreviewMode ? 1 : 3;
+    Rect dirty = Drawing.DirtyRect;
     Rect square;
-    for (const Point3& p : CurrentCloud) {
+    for (const Point3& p : Timeline.CurrentCloud) {
         const Point3 r = Rotate<XYOnly>(turns, p);
         const Colour colour = ShadePoint(r);
         const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / 10.0L);
@@ -206,7 +192,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
         square.bottom = y + side;
         PlatformFillRect(square, colour);
     }
-    DirtyRect = dirty;
+    Drawing.DirtyRect = dirty;
 }
 
 }  // namespace
@@ -227,18 +213,18 @@ void DrawCloud()
 
 void SetView(int32_t w, int32_t h)
 {
-    CenterX = w / 2;
-    CenterY = h / 2;
-    ScaleX = static_cast<float>(w / 8);
-    ScaleY = static_cast<float>(h / 6);
+    Drawing.CenterX = w / 2;
+    Drawing.CenterY = h / 2;
+    Drawing.ScaleX = static_cast<float>(w / 8);
+    Drawing.ScaleY = static_cast<float>(h / 6);
 }
 
 void EraseDirtyRect()
 {
-    PlatformFillRect(DirtyRect, 0);
+    PlatformFillRect(Drawing.DirtyRect, 0);
 }
 
-void ResetDirtyRect(int32_t w, int32_t h)
+void TurnDirtyRectInsideOut(int32_t w, int32_t h)
 {
-    DirtyRect = {w, h, 0, 0};
+    Drawing.DirtyRect = {w, h, 0, 0};
 }

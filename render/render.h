@@ -14,16 +14,20 @@ struct ScreenPoint {
     int32_t x, y;
 };
 
-// Pose: radians and model units; 0 at start, moved only by the motion step.
-extern float AngleX, AngleY, AngleZ;
-extern float OffsetX, OffsetY, OffsetZ;
-
-// View values, set from the client size; 400, 300, 0, 0 before the first size.
-extern int32_t CenterX, CenterY;
-extern float ScaleX, ScaleY;
-
-// Bounding rectangle of the squares plotted in the last frame; (0, 0, 0, 0) at start.
-extern Rect DirtyRect;
+// Each module's state is one record whose member initialisers are its start
+// values, the only place they are written: a fresh process starts from them, and
+// ResetCore puts each module back with one assignment.
+struct DrawingState {
+    // Pose: radians and model units, moved only by the motion step.
+    float AngleX = 0.0f, AngleY = 0.0f, AngleZ = 0.0f;
+    float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
+    // View values, set from the client size; these until the first size.
+    int32_t CenterX = 400, CenterY = 300;
+    float ScaleX = 0.0f, ScaleY = 0.0f;
+    // Bounding rectangle of the squares plotted in the last frame.
+    Rect DirtyRect = {0, 0, 0, 0};
+};
+extern DrawingState Drawing;
 
 Point3 RotatePoint(Point3 p);
 Colour ShadePoint(Point3 p);
@@ -43,27 +47,34 @@ void DrawCloudByPoint();
 // W div 8, H div 6).
 void SetView(int32_t w, int32_t h);
 // The first steps of a paint: fill the previous DirtyRect with black, then turn
-// DirtyRect inside out over the client area (w, h, 0, 0).
+// DirtyRect inside out over the client area (w, h, 0, 0), so that the first square
+// plotted sets all four sides.
 void EraseDirtyRect();
-void ResetDirtyRect(int32_t w, int32_t h);
+void TurnDirtyRectInsideOut(int32_t w, int32_t h);
 
 // ---- Spin and drift -------------------------------------------------------
 
-extern float SpinX, SpinY, SpinZ;     // half-turns per second
-extern float DriftX, DriftY, DriftZ;  // model units per millisecond
+struct MotionState {
+    float SpinX = 0.35f, SpinY = 0.25f, SpinZ = 0.0f;              // half-turns per second
+    float DriftX = 0.00093f, DriftY = 0.00111f, DriftZ = 0.0018f;  // model units per millisecond
+};
+extern MotionState Motion;
 
 // Turns and drifts the pose by one frame of frameStep milliseconds.
 void MoveStep(float frameStep);
 
 // ---- Morph timeline -------------------------------------------------------
 
-extern PointCloud SourceCloud, TargetCloud, CurrentCloud;
-extern float MorphPercent;
-extern bool MorphForward;
-extern float HoldLeft;
-extern int32_t HoldTime;
-extern float LastFrameTick;  // a tick count held in single precision
-extern float FrameStep;      // this frame's milliseconds, MinFrameStep to MaxFrameStep
+struct TimelineState {
+    PointCloud SourceCloud = {}, TargetCloud = {}, CurrentCloud = {};
+    float MorphPercent = 0.0f;
+    bool MorphForward = false;
+    float HoldLeft = 0.0f;
+    int32_t HoldTime = 2000;
+    float LastFrameTick = 0.0f;  // a tick count held in single precision
+    float FrameStep = 0.0f;      // this frame's milliseconds, MinFrameStep to MaxFrameStep
+};
+extern TimelineState Timeline;
 
 // The clamp of a frame's step: a long stall moves the animation by at most the
 // largest step, a short frame by at least the smallest.
@@ -76,11 +87,3 @@ float TickAsSingle(uint32_t tick);
 void RenderFrame();
 // CurrentCloud from SourceCloud, TargetCloud and MorphPercent.
 void BlendClouds();
-
-// Each puts its own part of this module back to its start values: the pose, the
-// view and DirtyRect; the speeds; the clouds and the timeline. ResetRender does all
-// three.
-void ResetDrawing();
-void ResetMotion();
-void ResetTimeline();
-void ResetRender();

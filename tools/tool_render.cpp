@@ -254,9 +254,9 @@ void FreshStart(const RunOptions& o)
     ResetCore();
     ResetSoftFrame();
     ResetSoftClock();
-    Move3D = static_cast<uint8_t>(o.move3d);
-    UnSortPoints = o.unsort ? 1 : 0;
-    PreviewMode = o.preview;
+    Shared.Move3D = static_cast<uint8_t>(o.move3d);
+    Shared.UnSortPoints = o.unsort ? 1 : 0;
+    Shared.PreviewMode = o.preview;
     RandomSeed(o.seed);
     StartAnimation();
     SoftResize(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
@@ -351,19 +351,19 @@ int CmdTrace(int argc, char** argv)
     FreshStart(o);
     // The figure in each cloud: the first from the create handler; afterwards a
     // forward morph's end refills SourceCloud, a backward one's TargetCloud.
-    int source = ShapeOrder[LastShapeIndex], target = -1;
+    int source = ShapeOrder[Shapes.LastShapeIndex], target = -1;
     std::printf("frame FrameStep MorphPercent HoldLeft MorphForward AngleX AngleY OffsetX OffsetY "
                 "OffsetZ SpinX SpinY DriftX DriftY DriftZ Source Target\n");
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
-        const bool forward = MorphForward;
+        const bool forward = Timeline.MorphForward;
         StepFrame(o);
-        if (forward && !MorphForward)
-            source = ShapeOrder[LastShapeIndex];
-        else if (!forward && MorphForward)
-            target = ShapeOrder[LastShapeIndex];
+        if (forward && !Timeline.MorphForward)
+            source = ShapeOrder[Shapes.LastShapeIndex];
+        else if (!forward && Timeline.MorphForward)
+            target = ShapeOrder[Shapes.LastShapeIndex];
         std::printf("%u %.9g %.9g %.9g %d %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %d %d\n", frame,
-                    FrameStep, MorphPercent, HoldLeft, MorphForward ? 1 : 0, AngleX, AngleY, OffsetX, OffsetY,
-                    OffsetZ, SpinX, SpinY, DriftX, DriftY, DriftZ, source, target);
+                    Timeline.FrameStep, Timeline.MorphPercent, Timeline.HoldLeft, Timeline.MorphForward ? 1 : 0, Drawing.AngleX, Drawing.AngleY, Drawing.OffsetX, Drawing.OffsetY,
+                    Drawing.OffsetZ, Motion.SpinX, Motion.SpinY, Motion.DriftX, Motion.DriftY, Motion.DriftZ, source, target);
     }
     return 0;
 }
@@ -407,14 +407,14 @@ int CmdGallery(int argc, char** argv)
     ResetSoftFrame();
     SoftResize(Columns * CellW, Rows * CellH);
     SetView(CellW, CellH);
-    AngleX = -0.45f;
-    AngleY = 0.6f;
+    Drawing.AngleX = -0.45f;
+    Drawing.AngleY = 0.6f;
     for (int figure = 0; figure < ShapeCount; ++figure) {
-        CurrentCloud.fill(Point3{0.0f, 0.0f, 0.0f});
-        PointCount = 0;
-        BuildFigure(figure, CurrentCloud);
-        CenterX = (figure % Columns) * CellW + CellW / 2;
-        CenterY = (figure / Columns) * CellH + CellH / 2;
+        Timeline.CurrentCloud.fill(Point3{0.0f, 0.0f, 0.0f});
+        Shapes.PointCount = 0;
+        BuildFigure(figure, Timeline.CurrentCloud);
+        Drawing.CenterX = (figure % Columns) * CellW + CellW / 2;
+        Drawing.CenterY = (figure / Columns) * CellH + CellH / 2;
         DrawCloud();
     }
     return WritePng(o.out);

@@ -3,18 +3,13 @@
 
 #include "types/dialog_ids.h"
 
-uint8_t ShowFPS = 0;
-uint8_t UnSortPoints = 0;
-uint8_t MouseSens = 1;
-uint8_t Move3D = 1;
-bool PreviewMode = false;
-int32_t MouseMoveCount = 0;
+SharedState Shared;
 
 const SettingInfo Settings[SettingCount] = {
-    {"ShowFPS", &ShowFPS, 0, ZX_SHOW_FPS_BOX},
-    {"UnSortPoints", &UnSortPoints, 0, ZX_UNSORT_POINTS_BOX},
-    {"MouseSens", &MouseSens, 1, ZX_MOUSE_SENS_BOX},
-    {"Move3D", &Move3D, 1, ZX_MOVE3D_BOX},
+    {"ShowFPS", &Shared.ShowFPS, SharedState{}.ShowFPS, ZX_SHOW_FPS_BOX},
+    {"UnSortPoints", &Shared.UnSortPoints, SharedState{}.UnSortPoints, ZX_UNSORT_POINTS_BOX},
+    {"MouseSens", &Shared.MouseSens, SharedState{}.MouseSens, ZX_MOUSE_SENS_BOX},
+    {"Move3D", &Shared.Move3D, SharedState{}.Move3D, ZX_MOVE3D_BOX},
 };
 
 namespace {
@@ -27,20 +22,12 @@ constexpr int32_t MovesThatEnd = 5;
 
 bool InputEndsSaver(SaverInput input)
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return false;
     if (input != SaverInput::Motion)
         return true;
-    if (MouseSens == 0)
+    if (Shared.MouseSens == 0)
         return false;
-    ++MouseMoveCount;
-    return MouseMoveCount >= MovesThatEnd;
-}
-
-void ResetSharedState()
-{
-    for (const SettingInfo& s : Settings)
-        *s.flag = s.onByDefault;
-    PreviewMode = false;
-    MouseMoveCount = 0;
+    ++Shared.MouseMoveCount;
+    return Shared.MouseMoveCount >= MovesThatEnd;
 }

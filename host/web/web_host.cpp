@@ -52,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE void WebStart(uint32_t flags, uint32_t seed, int preview, u
     ResetCore();
     for (int i = 0; i < SettingCount; ++i)
         *Settings[i].flag = static_cast<uint8_t>((flags >> i) & 1u);
-    PreviewMode = preview != 0;
+    Shared.PreviewMode = preview != 0;
     RandomSeed(seed);
     Tick = tick;
     StartAnimation();
@@ -154,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE int WebInputEnds(int kind)
 // Full screen starts: motions count from none again.
 EMSCRIPTEN_KEEPALIVE void WebResetMotion()
 {
-    MouseMoveCount = 0;
+    Shared.MouseMoveCount = 0;
 }
 
 }  // extern "C"

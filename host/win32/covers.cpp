@@ -91,7 +91,7 @@ MonitorLayout SystemMonitors()
 
 void CoverOtherMonitors()
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return;
     CoverLayout(ListMonitors());
 }
@@ -105,7 +105,7 @@ void RemoveCovers()
 
 void FollowDisplayLayout()
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return;
     const MonitorLayout layout = ListMonitors();
     const RECT& primary = layout.monitors[layout.primary];

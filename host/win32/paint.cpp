@@ -86,7 +86,7 @@ void PaintFrame()
     // last frame's copies and the overlay's text must be through first.
     GdiFlush();
     BeginFrame();
-    if (ShowFPS != 0) {
+    if (Shared.ShowFPS != 0) {
         // Two blanks after the text: a shorter figure (100 down to 99, say) leaves
         // no digit of the longer one behind.
         wchar_t text[FpsTextSize + 2];

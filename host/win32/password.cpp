@@ -42,7 +42,7 @@ HMODULE LoadSystemLibrary(const char* name)
 
 bool CheckPassword()
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return true;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &key) !=
@@ -74,7 +74,7 @@ bool CheckPassword()
     if (SaverCloseState != CloseState::Closed)
         PaintEnabled = true;
     // A refused close starts the movement allowance afresh.
-    MouseMoveCount = 0;
+    Shared.MouseMoveCount = 0;
 
     FreeLibrary(library);
     RegCloseKey(key);

@@ -142,7 +142,7 @@ static bool RunSaver(SaverMode mode)
             static_cast<intptr_t>(ParseDecimal(Argument(2))));
         if (!GetWindowRect(parent, &ParentRect))
             ParentRect = RECT{0, 0, 0, 0};
-        PreviewMode = true;
+        Shared.PreviewMode = true;
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle,
                                       WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
                                       ParentRect.right - ParentRect.left,

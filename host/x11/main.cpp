@@ -182,7 +182,7 @@ void RunFrame()
 {
     AdvanceTestClock();
     BeginFrame();
-    if (ShowFPS != 0)
+    if (Shared.ShowFPS != 0)
         SetOverlayBox(DrawFpsOverlay(FrameBuffer));
     DrawFrame();
     if (Options.fullPut)

@@ -89,15 +89,15 @@ ParseResult ParseOptions(int argc, char** argv, HackOptions& o)
         else if (is("-window"))
             ;  // the default
         else if (is("-fps"))
-            ShowFPS = 1;
+            Shared.ShowFPS = 1;
         else if (is("-no-fps"))
-            ShowFPS = 0;
+            Shared.ShowFPS = 0;
         else if (is("-unsort-points"))
-            UnSortPoints = 1;
+            Shared.UnSortPoints = 1;
         else if (is("-no-mouse-sens"))
-            MouseSens = 0;
+            Shared.MouseSens = 0;
         else if (is("-no-move3d"))
-            Move3D = 0;
+            Shared.Move3D = 0;
         else if (is("-display") || is("-visual")) {
             if (value == nullptr) {
                 std::fprintf(stderr, "zentrix: %s needs a value\n", arg);

@@ -41,9 +41,9 @@ TEST(Allocation, FramesAllocateNothing)
     struct Case { uint8_t move3d, unsort, preview; };
     for (const Case c : {Case{1, 0, 0}, Case{0, 1, 0}, Case{1, 1, 1}}) {
         StartFresh();
-        Move3D = c.move3d;
-        UnSortPoints = c.unsort;
-        PreviewMode = c.preview;
+        Shared.Move3D = c.move3d;
+        Shared.UnSortPoints = c.unsort;
+        Shared.PreviewMode = c.preview;
         CreateSaver();
         const unsigned long before = Allocations;
         // Rests, morphs, morph ends with new figures, bounces and clamped steps.

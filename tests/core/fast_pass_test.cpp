@@ -56,9 +56,9 @@ TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
 {
     const PassRun& run = GetParam();
     StartFresh(run.width, run.height);
-    PreviewMode = run.preview;
-    Move3D = run.move3d;
-    UnSortPoints = run.unsort;
+    Shared.PreviewMode = run.preview;
+    Shared.Move3D = run.move3d;
+    Shared.UnSortPoints = run.unsort;
     RandomSeed(run.seed);
     CreateSaver();
     uint32_t state = run.seed;
@@ -70,19 +70,19 @@ TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
         const uint32_t fillsBefore = SoftFillCount;
         DrawFrame();  // the frame's steps, then DrawCloud
         fast.swap(SoftPixels);
-        const Rect fastRect = DirtyRect;
+        const Rect fastRect = Drawing.DirtyRect;
         const uint32_t fastFills = SoftFillCount - fillsBefore;
 
         // The same pose and cloud, the same start of the pass, the plain pass.
         SoftPixels = before;
         SoftFillCount = fillsBefore;
-        ResetDirtyRect(ViewWidth, ViewHeight);
+        TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
         DrawCloudByPoint();
         ASSERT_EQ(SoftFillCount - fillsBefore, fastFills) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.left, fastRect.left) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.top, fastRect.top) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.right, fastRect.right) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.bottom, fastRect.bottom) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.left, fastRect.left) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.top, fastRect.top) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.right, fastRect.right) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.bottom, fastRect.bottom) << "frame " << frame;
         ASSERT_TRUE(SoftPixels == fast) << "frame " << frame;
     }
 }
@@ -167,7 +167,7 @@ void Apply(Setting s)
 std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
 {
     StartFresh(160, 120);
-    Move3D = 1;
+    Shared.Move3D = 1;
     Apply(setting);
     const uint16_t caller = CallerControlWord();
     CreateSaver();
@@ -185,9 +185,9 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
             ADD_FAILURE() << "frame " << frame << " did not give the caller's word back";
             break;
         }
-        records.push_back(FrameRecord{HashPixels(), DirtyRect, SoftFillCount - fills,
-                                      {AngleX, AngleY, AngleZ, OffsetX, OffsetY, OffsetZ},
-                                      MorphPercent, HoldLeft, FrameStep});
+        records.push_back(FrameRecord{HashPixels(), Drawing.DirtyRect, SoftFillCount - fills,
+                                      {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ},
+                                      Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep});
     }
     Apply(Setting::Default);
     return records;
@@ -220,16 +220,16 @@ TEST(CallerX87Settings, AFrameRoundsWithTheFullSignificand)
     for (Setting s : {Setting::Default, Setting::Precision53, Setting::Precision24,
                       Setting::RoundTowardZero}) {
         StartFresh(8, 6);  // one pixel per unit, the centre at (4, 3)
-        SpinX = SpinY = SpinZ = 0.0f;
-        DriftX = DriftY = DriftZ = 0.0f;
-        HoldLeft = 1e9f;
-        OffsetX = 0x1p-60f;
-        CurrentCloud.fill(Point3{2.5f, 0.0f, 0.0f});
+        Motion.SpinX = Motion.SpinY = Motion.SpinZ = 0.0f;
+        Motion.DriftX = Motion.DriftY = Motion.DriftZ = 0.0f;
+        Timeline.HoldLeft = 1e9f;
+        Drawing.OffsetX = 0x1p-60f;
+        Timeline.CurrentCloud.fill(Point3{2.5f, 0.0f, 0.0f});
         Apply(s);
-        ResetDirtyRect(8, 6);
+        TurnDirtyRectInsideOut(8, 6);
         RenderFrame();
         Apply(Setting::Default);
-        EXPECT_EQ(DirtyRect.left, 4 + 3) << "setting " << int(s);
+        EXPECT_EQ(Drawing.DirtyRect.left, 4 + 3) << "setting " << int(s);
     }
 }
 

@@ -59,11 +59,11 @@ TEST(FrameChanges, RectanglesFollowTheRule)
         StartFresh();
         ResizeView(800, 600);
         (void)TakeFrameChanges();
-        DirtyRect = c.previous;
+        Drawing.DirtyRect = c.previous;
         BeginFrame();
         if (!Same(c.overlay, none))
             SetOverlayBox(c.overlay);
-        DirtyRect = c.current;
+        Drawing.DirtyRect = c.current;
         const FrameChanges got = TakeFrameChanges();
         EXPECT_FALSE(got.everything) << c.name;
         ASSERT_EQ(got.count, static_cast<int>(c.want.size())) << c.name;
@@ -113,8 +113,8 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
-        Move3D = c.move3d;
-        PreviewMode = c.preview;
+        Shared.Move3D = c.move3d;
+        Shared.PreviewMode = c.preview;
         CreateSaver();
         std::vector<uint32_t> screen(SoftPixels.size(), 0xdeadbeefu);
         for (int frame = 1; frame <= 3000; ++frame) {
@@ -146,9 +146,9 @@ TEST(InputRule, KeysButtonsAndWheelEndTheSaverMovesFromTheFifth)
         {true, 1, SaverInput::Motion, 0},
     };
     for (const Case& c : cases) {
-        ResetSharedState();
-        PreviewMode = c.preview;
-        MouseSens = c.mouseSens;
+        ResetCore();
+        Shared.PreviewMode = c.preview;
+        Shared.MouseSens = c.mouseSens;
         int endsAt = 0;
         for (int n = 1; n <= 8 && endsAt == 0; ++n)
             if (InputEndsSaver(c.input))
@@ -167,7 +167,7 @@ TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
     for (const Case& c : cases) {
         StartFresh();
         StartAnimation();
-        FrameCount = c.frames;
+        Frame.FrameCount = c.frames;
         SoftTick += c.elapsed;
         char text[DecimalTextSize];
         const int length = FpsDigits(text);
@@ -181,11 +181,11 @@ TEST(FpsDigits, TheFrameCountStopsAtItsMaximum)
 {
     StartFresh();
     StartAnimation();
-    FrameCount = INT32_MAX - 1;
+    Frame.FrameCount = INT32_MAX - 1;
     BeginFrame();
-    EXPECT_EQ(FrameCount, INT32_MAX);
+    EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     BeginFrame();
-    EXPECT_EQ(FrameCount, INT32_MAX);
+    EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     // 2^31 - 1 frames in 2^31 - 1 ms: one thousand a second, not a negative number.
     SoftTick += INT32_MAX;
     char text[DecimalTextSize];

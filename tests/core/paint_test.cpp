@@ -43,9 +43,9 @@ TEST(Paint, LeavesOnlyTheLastFrameAndDirtyRectBoundsIt)
     };
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
-        Move3D = c.move3d;
-        PreviewMode = c.preview;
-        UnSortPoints = c.unsort;
+        Shared.Move3D = c.move3d;
+        Shared.PreviewMode = c.preview;
+        Shared.UnSortPoints = c.unsort;
         CreateSaver();
         int inside = 0;
         for (int frame = 1; frame <= 2000; ++frame) {
@@ -54,14 +54,14 @@ TEST(Paint, LeavesOnlyTheLastFrameAndDirtyRectBoundsIt)
             if (frame % 50 != 0)
                 continue;
             const std::vector<uint32_t> painted = SoftPixels;
-            const Rect dirty = DirtyRect;
+            const Rect dirty = Drawing.DirtyRect;
             // The same pass once more on a black buffer: the pose and the cloud are
             // as the frame left them.
             SoftResize(c.w, c.h);
-            ResetDirtyRect(c.w, c.h);
+            TurnDirtyRectInsideOut(c.w, c.h);
             DrawCloud();
             ASSERT_TRUE(SoftPixels == painted) << "frame " << frame;
-            ASSERT_EQ(std::memcmp(&DirtyRect, &dirty, sizeof dirty), 0) << "frame " << frame;
+            ASSERT_EQ(std::memcmp(&Drawing.DirtyRect, &dirty, sizeof dirty), 0) << "frame " << frame;
             const Box lit = LitBounds();
             ASSERT_LT(lit.left, lit.right) << "frame " << frame;
             ASSERT_GE(lit.left, dirty.left);

@@ -48,16 +48,16 @@ void MixRect(const Rect& r)
 // the overlay's text when the frame rate is shown.
 void MixFrame(const FrameChanges& c)
 {
-    const float pose[] = {AngleX, AngleY, AngleZ, OffsetX, OffsetY, OffsetZ, SpinX, SpinY, DriftX, DriftY, DriftZ,
-                          MorphPercent, HoldLeft, FrameStep};
+    const float pose[] = {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ, Motion.SpinX, Motion.SpinY, Motion.DriftX, Motion.DriftY, Motion.DriftZ,
+                          Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep};
     MixValue(pose);
-    Mix(CurrentCloud.data(), sizeof CurrentCloud);
+    Mix(Timeline.CurrentCloud.data(), sizeof Timeline.CurrentCloud);
     MixValue(c.everything);
     if (c.everything)
         MixRect(Rect{0, 0, SoftWidth, SoftHeight});
     for (int i = 0; i < c.count; ++i)
         MixRect(c.rects[i]);
-    if (ShowFPS) {
+    if (Shared.ShowFPS) {
         char digits[DecimalTextSize];
         const int n = FpsDigits(digits);
         Mix(digits, static_cast<size_t>(n));
@@ -85,11 +85,11 @@ void Start(uint32_t seed, uint32_t width, uint32_t height, uint32_t move3d, bool
     ResetCore();
     ResetSoftFrame();
     ResetSoftClock();
-    Move3D = static_cast<uint8_t>(move3d);
-    UnSortPoints = unsort ? 1 : 0;
-    ShowFPS = fps ? 1 : 0;
-    MouseSens = mouseSens ? 1 : 0;
-    PreviewMode = preview;
+    Shared.Move3D = static_cast<uint8_t>(move3d);
+    Shared.UnSortPoints = unsort ? 1 : 0;
+    Shared.ShowFPS = fps ? 1 : 0;
+    Shared.MouseSens = mouseSens ? 1 : 0;
+    Shared.PreviewMode = preview;
     RandomSeed(seed);
     StartAnimation();
     SoftResize(static_cast<int32_t>(width), static_cast<int32_t>(height));

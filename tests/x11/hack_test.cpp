@@ -220,9 +220,9 @@ std::vector<uint32_t> Reference(const HackRun& r)
     ResetSoftFrame();
     ResetSoftClock();
     ResetOverlay();
-    Move3D = r.move3d ? 1 : 0;
-    UnSortPoints = r.unsort ? 1 : 0;
-    ShowFPS = r.fps ? 1 : 0;
+    Shared.Move3D = r.move3d ? 1 : 0;
+    Shared.UnSortPoints = r.unsort ? 1 : 0;
+    Shared.ShowFPS = r.fps ? 1 : 0;
     RandomSeed(r.seed);
     StartAnimation();
     SoftResize(r.w, r.h);
@@ -230,7 +230,7 @@ std::vector<uint32_t> Reference(const HackRun& r)
     for (uint32_t frame = 1; frame <= r.frames; ++frame) {
         SoftTick += r.step;
         BeginFrame();
-        if (ShowFPS != 0)
+        if (Shared.ShowFPS != 0)
             SetOverlayBox(DrawFpsOverlay(SoftBuffer()));
         DrawFrame();
     }

@@ -105,13 +105,13 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         RemoveCover(ShowCover(true));
         return 0;
     }
-    const int frames = FrameCount;
+    const int frames = Frame.FrameCount;
     const LRESULT result = SaverWindowProc(window, message, wParam, lParam);
     if (message == WM_CREATE)
         Events.push_back(Event{Event::Create, SoftTick, 0, 0, -1});
     if (message == WM_SIZE && SaverCloseState != CloseState::Closed)
         Events.push_back(Event{Event::Size, SoftTick, ClientRect.right, ClientRect.bottom, -1});
-    if (message == WM_PAINT && FrameCount != frames)
+    if (message == WM_PAINT && Frame.FrameCount != frames)
         Events.push_back(Event{Event::Paint, SoftTick, 0, 0, -1});
     return result;
 }
@@ -235,15 +235,15 @@ protected:
         Pump();
         SetUsePassword(false);
         ClearPasswordModule();
-        PreviewMode = false;
-        ShowFPS = 0;
+        Shared.PreviewMode = false;
+        Shared.ShowFPS = 0;
     }
     // The settings and the generator as the saver's start leaves them.
     static void Start(const Case& c)
     {
         RandomSeed(12345);
-        ShowFPS = c.overlay ? 1 : 0;
-        MouseSens = 0;  // the pointer that Wine moves over a new window
+        Shared.ShowFPS = c.overlay ? 1 : 0;
+        Shared.MouseSens = 0;  // the pointer that Wine moves over a new window
     }
     HWND window = nullptr;
 };
@@ -319,7 +319,7 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
             if (c.overlay)
                 box = DrawOverlay();
             DrawFrame();
-            crossings += Overlap(box, DirtyRect);
+            crossings += Overlap(box, Drawing.DirtyRect);
             if (e.capture < 0)
                 continue;
             const Picture& shown = Captures[e.capture];

@@ -66,8 +66,8 @@ protected:
         ResetSoftClock();
         ResetHostState();
         RandomSeed(c.seed);
-        PreviewMode = c.preview;
-        Move3D = c.move3d;
+        Shared.PreviewMode = c.preview;
+        Shared.Move3D = c.move3d;
 
         SoftResize(c.width, c.height);
         HDC screen = GetDC(nullptr);

@@ -8,6 +8,7 @@
 
 #include "host/win32/contact.h"
 #include "host/win32/host.h"
+#include "render/frame.h"
 #include "tests/win32/unit/support.h"
 
 namespace {
@@ -78,12 +79,12 @@ protected:
     {
         savedSettings = SaveKeyState(HKEY_LOCAL_MACHINE, Key);
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
-        ResetSharedState();
+        ResetCore();
     }
     void TearDown() override
     {
         RestoreKeyState(savedSettings);
-        ResetSharedState();
+        ResetCore();
     }
 
     // Runs the dialog as settings mode does: from the resource "About", no owner,
@@ -110,7 +111,7 @@ std::vector<int> CheckStates(HWND dialog)
     return states;
 }
 
-std::vector<int> Flags() { return {ShowFPS, UnSortPoints, MouseSens, Move3D}; }
+std::vector<int> Flags() { return {Shared.ShowFPS, Shared.UnSortPoints, Shared.MouseSens, Shared.Move3D}; }
 
 // Every value under the settings key, for "nothing was written".
 std::vector<RegistryValue> Stored()
@@ -241,7 +242,7 @@ TEST_F(SettingsDialog, ShowsTheLoadedSettings)
             if (c.stored[i] != nullptr) {
                 ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, Names[i], REG_SZ, c.stored[i]));
             }
-        ResetSharedState();
+        ResetCore();
         LoadSettings();
         std::vector<int> checks;
         const INT_PTR result = Run([&](HWND dialog) {
@@ -268,7 +269,7 @@ TEST_F(SettingsDialog, OkSavesAllFourBoxes)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
-        ResetSharedState();
+        ResetCore();
         LoadSettings();
         const INT_PTR result = Run([&](HWND dialog) {
             ASSERT_NE(dialog, nullptr);
@@ -310,7 +311,7 @@ TEST_F(SettingsDialog, CancelEscapeAndTheCloseBoxWriteNothing)
             if (stored) {
                 ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, "ShowFPS", REG_SZ, "1"));
             }
-            ResetSharedState();
+            ResetCore();
             LoadSettings();
             const std::vector<RegistryValue> before = Stored();
             const std::vector<int> flagsBefore = Flags();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/win32/host.h"
+#include "render/frame.h"
 #include "tests/win32/unit/support.h"
 
 namespace {
@@ -67,7 +68,7 @@ protected:
         ClearPasswordRecord();
         SetPasswordAnswer(true);
 
-        ResetSharedState();
+        ResetCore();
         ResetHostState();
         PromptMessage = RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE);
         Prompt = PromptView{};
@@ -81,7 +82,7 @@ protected:
         ASSERT_NE(SaverWindow, nullptr);
         // A running saver: painting on, some movement counted.
         PaintEnabled = true;
-        MouseMoveCount = 3;
+        Shared.MouseMoveCount = 3;
     }
 
     void TearDown() override
@@ -94,7 +95,7 @@ protected:
         else
             RegDeleteKeyValueA(HKEY_CURRENT_USER, DesktopKey, SwitchName);
         RestoreKeyState(savedModuleKey);
-        ResetSharedState();
+        ResetCore();
         ResetHostState();
     }
 
@@ -104,7 +105,7 @@ protected:
     void ExpectUntouched(const char* name)
     {
         EXPECT_TRUE(PaintEnabled) << name;
-        EXPECT_EQ(MouseMoveCount, 3) << name;
+        EXPECT_EQ(Shared.MouseMoveCount, 3) << name;
         EXPECT_EQ(ReadPasswordRecord().loads, 0u) << name << ": the module was loaded";
         EXPECT_EQ(ReadPasswordRecord().calls, 0u) << name;
     }
@@ -116,7 +117,7 @@ TEST_F(PasswordCheck, PreviewNeverAsks)
 {
     SwitchOn();
     SetPasswordAnswer(false);
-    PreviewMode = true;
+    Shared.PreviewMode = true;
     EXPECT_TRUE(CheckPassword());
     ExpectUntouched("preview");
 }
@@ -148,7 +149,7 @@ TEST_F(PasswordCheck, TheSwitchDecidesWhetherToAsk)
         ClearPasswordRecord();
         SetPasswordAnswer(false);
         PaintEnabled = true;
-        MouseMoveCount = 3;
+        Shared.MouseMoveCount = 3;
         EXPECT_EQ(CheckPassword(), !c.asks) << c.name;
         EXPECT_EQ(ReadPasswordRecord().calls, c.asks ? 1u : 0u) << c.name;
         if (!c.asks)
@@ -164,7 +165,7 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
         ClearPasswordRecord();
         SetPasswordAnswer(accept);
         PaintEnabled = true;
-        MouseMoveCount = 3;
+        Shared.MouseMoveCount = 3;
         Prompt = PromptView{};
         EXPECT_EQ(CheckPassword(), accept);
 
@@ -180,7 +181,7 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
         // and the module released.
         EXPECT_EQ(CursorCount(), cursorBefore);
         EXPECT_TRUE(PaintEnabled);
-        EXPECT_EQ(MouseMoveCount, 0);
+        EXPECT_EQ(Shared.MouseMoveCount, 0);
         EXPECT_EQ(GetModuleHandleW(SystemPasswordModule().c_str()), nullptr);
     }
 }
@@ -197,7 +198,7 @@ TEST_F(PasswordCheck, AModuleWithoutTheFunctionLetsTheSaverClose)
     EXPECT_EQ(ReadPasswordRecord().calls, 0u);
     EXPECT_EQ(CursorCount(), cursorBefore);
     EXPECT_TRUE(PaintEnabled);
-    EXPECT_EQ(MouseMoveCount, 0);
+    EXPECT_EQ(Shared.MouseMoveCount, 0);
 }
 
 TEST_F(PasswordCheck, NoModuleInTheSystemDirectoryLetsTheSaverClose)
