@@ -2,12 +2,10 @@
 // morphing at two screen sizes, the whole paint, and BlendClouds alone.
 #include <benchmark/benchmark.h>
 
-#include "render/frame.h"
 #include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
+#include "render/run.h"
 #include "types/state.h"
 
 namespace {
@@ -16,15 +14,14 @@ namespace {
 // morph has somewhere to go.
 void Start(int32_t w, int32_t h)
 {
-    ResetCore();
-    ResetSoftFrame();
-    RandomSeed(7);
-    SoftTick = 1000;
-    StartAnimation();
+    RunSetup setup;
+    setup.seed = 7;
+    setup.width = w;
+    setup.height = h;
+    setup.startTick = 1000;
+    StartRun(setup);
     MakeRandomShape(Timeline.TargetCloud);
     BlendClouds();
-    SoftResize(w, h);
-    ResizeView(w, h);
 }
 
 void RenderFrameResting(benchmark::State& state)
@@ -32,7 +29,7 @@ void RenderFrameResting(benchmark::State& state)
     Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
     Timeline.HoldLeft = 1e9f;  // 10 ms less rounds back to the same value: a pause without end
     for (auto _ : state) {
-        SoftTick += 10;
+        SoftRun.Tick += SoftRun.Step;
         RenderFrame();
     }
 }
@@ -44,7 +41,7 @@ void RenderFrameMorphing(benchmark::State& state)
         // Halfway through a forward morph, every frame.
         Timeline.MorphForward = true;
         Timeline.MorphPercent = 50.0f;
-        SoftTick += 10;
+        SoftRun.Tick += SoftRun.Step;
         RenderFrame();
     }
 }
@@ -53,11 +50,8 @@ void PaintResting(benchmark::State& state)
 {
     Start(800, 600);
     Timeline.HoldLeft = 1e9f;
-    for (auto _ : state) {
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-    }
+    for (auto _ : state)
+        StepRun();
 }
 
 void Blend(benchmark::State& state)

@@ -6,7 +6,8 @@
 
 #include "extended/extended.h"
 #include "render/render.h"
-#include "render/seam.h"
+#include "render/host_link.h"
+#include "render/pixels.h"
 #include "types/state.h"
 #include "extended/x87.h"
 
@@ -116,7 +117,7 @@ void PlotPoint(ScreenPoint s, Colour colour)
 {
     const int32_t side = Shared.PreviewMode ? 1 : 3;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
-    PlatformFillRect(square, colour);
+    FillPixels(Host.BackBuffer, square, SwapRedBlue(colour) | Host.PixelBits);
     if (square.left < Drawing.DirtyRect.left)
         Drawing.DirtyRect.left = square.left;
     if (square.right > Drawing.DirtyRect.right)
@@ -163,6 +164,8 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
     const L scaleX = Drawing.ScaleX, scaleY = Drawing.ScaleY;
     const int32_t centerX = Drawing.CenterX, centerY = Drawing.CenterY;
     const int32_t side = Shared.PreviewMode ? 1 : 3;
+    const PixelBuffer buffer = Host.BackBuffer;
+    const uint32_t pixelBits = Host.PixelBits;
     Rect dirty = Drawing.DirtyRect;
     Rect square;
     for (const Point3& p : Timeline.CurrentCloud) {
@@ -190,7 +193,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
         square.top = y;
         square.right = x + side;
         square.bottom = y + side;
-        PlatformFillRect(square, colour);
+        FillPixels(buffer, square, SwapRedBlue(colour) | pixelBits);
     }
     Drawing.DirtyRect = dirty;
 }
@@ -221,7 +224,7 @@ void SetView(int32_t w, int32_t h)
 
 void EraseDirtyRect()
 {
-    PlatformFillRect(Drawing.DirtyRect, 0);
+    FillPixels(Host.BackBuffer, Drawing.DirtyRect, Host.PixelBits);
 }
 
 void TurnDirtyRectInsideOut(int32_t w, int32_t h)

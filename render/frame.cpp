@@ -7,12 +7,17 @@
 #include "types/decimal.h"
 #include "types/random.h"
 #include "render/render.h"
-#include "render/seam.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
 #include "extended/x87.h"
 
 FrameState Frame;
+HostLink Host;
+
+uint32_t StoppedClock()
+{
+    return 0;
+}
 
 const char FpsSuffixUtf8[] = " \xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80/\xD1\x81";
 
@@ -86,7 +91,7 @@ __attribute__((noinline)) void FirstFigure()
 
 void StartAnimation()
 {
-    Frame.FpsStartTick = PlatformTickCount();
+    Frame.FpsStartTick = Host.TickCount();
     const uint16_t caller = EnterCoreArithmetic();
     FirstFigure();
     LeaveCoreArithmetic(caller);
@@ -97,7 +102,7 @@ void ResizeView(int32_t w, int32_t h)
     Frame.ViewWidth = w;
     Frame.ViewHeight = h;
     SetView(w, h);
-    Timeline.LastFrameTick = TickAsSingle(PlatformTickCount());
+    Timeline.LastFrameTick = TickAsSingle(Host.TickCount());
     Frame.ViewLost = true;
 }
 
@@ -120,7 +125,7 @@ void DrawFrame()
 
 int FpsDigits(char* text)
 {
-    const uint32_t elapsed = PlatformTickCount() - Frame.FpsStartTick;
+    const uint32_t elapsed = Host.TickCount() - Frame.FpsStartTick;
     if (elapsed == 0) {
         text[0] = '\0';
         return 0;
@@ -165,4 +170,5 @@ void ResetCore()
     Motion = MotionState{};
     Timeline = TimelineState{};
     Frame = FrameState{};
+    Host = HostLink{};
 }

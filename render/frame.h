@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "render/host_link.h"
 #include "types/types.h"
 
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
@@ -40,9 +41,9 @@ extern FrameState Frame;
 // set and the generator seeded before.
 void StartAnimation();
 // Every size of the back buffer, the first included: the view values for w x h, and
-// the frame tick from the seam's clock, so that the next frame measures only the time
-// since. The host has made the buffer w x h and all black; the next frame changes
-// everything.
+// the frame tick from the host's clock, so that the next frame measures only the
+// time since. The host has made the buffer w x h and all black and handed it over
+// in Host.BackBuffer; the next frame changes everything.
 void ResizeView(int32_t w, int32_t h);
 
 // The start of a paint: counts the frame and fills the last frame's bounding
@@ -52,7 +53,7 @@ void BeginFrame();
 // the view and runs one frame of the animation, which draws it.
 void DrawFrame();
 
-// The overlay's digits (the average frame rate since StartAnimation, on the seam's
+// The overlay's digits (the average frame rate since StartAnimation, on the host's
 // clock), or empty text in the millisecond of the start. text has room for
 // DecimalTextSize characters; returns the number of digits.
 int FpsDigits(char* text);
@@ -81,6 +82,6 @@ void MarkViewLost();
 FrameChanges TakeFrameChanges();
 
 // Puts the whole core back to its start, one assignment of its start record per
-// module: the shared state, the generator, the shape library, the animation and
-// this module (tests and tools; the saver starts only once).
+// module: the shared state, the generator, the shape library, the animation, this
+// module and what the host handed it (tests and tools; the saver starts once).
 void ResetCore();

@@ -70,7 +70,9 @@ struct TimelineState {
     float MorphPercent = 0.0f;
     bool MorphForward = false;
     float HoldLeft = 0.0f;
-    int32_t HoldTime = 2000;
+    // The rest after each morph, in milliseconds; never changed, so a constant of the
+    // record, which keeps the clouds' zeros out of the file.
+    static constexpr int32_t HoldTime = 2000;
     float LastFrameTick = 0.0f;  // a tick count held in single precision
     float FrameStep = 0.0f;      // this frame's milliseconds, MinFrameStep to MaxFrameStep
 };

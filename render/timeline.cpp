@@ -3,7 +3,7 @@
 // Main thread only: in a paint, or in the create and size handlers.
 #include "extended/extended.h"
 #include "render/render.h"
-#include "render/seam.h"
+#include "render/host_link.h"
 #include "shapes/shapes.h"
 #include "extended/x87.h"
 
@@ -21,13 +21,13 @@ using L = Extended;
 
 void TimeStep()
 {
-    Timeline.FrameStep = static_cast<float>(L(PlatformTickCount()) - L(Timeline.LastFrameTick));
+    Timeline.FrameStep = static_cast<float>(L(Host.TickCount()) - L(Timeline.LastFrameTick));
     if (Timeline.FrameStep > MaxFrameStep)
         Timeline.FrameStep = MaxFrameStep;
     // Written as "not at least" so that a wrapped counter's negative step lands here.
     if (!(Timeline.FrameStep >= MinFrameStep))
         Timeline.FrameStep = MinFrameStep;
-    Timeline.LastFrameTick = TickAsSingle(PlatformTickCount());
+    Timeline.LastFrameTick = TickAsSingle(Host.TickCount());
 }
 
 void MorphStep()

@@ -11,15 +11,11 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "render/frame.h"
 #include "tools/gif_write.h"
 #include "tools/png_write.h"
-#include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
-#include "types/state.h"
+#include "render/run.h"
 #include "tools/tool.h"
 
 namespace {
@@ -251,23 +247,15 @@ int CheckRenderOutput(RunOptions& o)
 // The saver's start: settings and seed, the create handler and the size handler.
 void FreshStart(const RunOptions& o)
 {
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    Shared.Move3D = static_cast<uint8_t>(o.move3d);
-    Shared.UnSortPoints = o.unsort ? 1 : 0;
-    Shared.PreviewMode = o.preview;
-    RandomSeed(o.seed);
-    StartAnimation();
-    SoftResize(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
-    ResizeView(SoftWidth, SoftHeight);
-}
-
-void StepFrame(const RunOptions& o)
-{
-    SoftTick += o.step;
-    BeginFrame();
-    DrawFrame();
+    RunSetup setup;
+    setup.seed = o.seed;
+    setup.width = static_cast<int32_t>(o.width);
+    setup.height = static_cast<int32_t>(o.height);
+    setup.step = o.step;
+    setup.settings.Move3D = static_cast<uint8_t>(o.move3d);
+    setup.settings.UnSortPoints = o.unsort ? 1 : 0;
+    setup.settings.PreviewMode = o.preview;
+    StartRun(setup);
 }
 
 // Whether frame is one that --every and --from pick: from, from + K, from + 2K ...
@@ -301,7 +289,7 @@ int RenderFrames(const RunOptions& o)
         return WriteError(o.out, std::strerror(errno));
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
-        StepFrame(o);
+        StepRun();
         if (!Written(o, frame))
             continue;
         const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
@@ -322,7 +310,7 @@ int RenderGif(const RunOptions& o)
     const uint64_t frameMs = uint64_t{o.step} * o.every;
     uint64_t shown = 0;
     for (uint32_t frame = 1; ok && frame <= o.frames; ++frame) {
-        StepFrame(o);
+        StepRun();
         if (!Written(o, frame))
             continue;
         ++shown;
@@ -356,7 +344,7 @@ int CmdTrace(int argc, char** argv)
                 "OffsetZ SpinX SpinY DriftX DriftY DriftZ Source Target\n");
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
         const bool forward = Timeline.MorphForward;
-        StepFrame(o);
+        StepRun();
         if (forward && !Timeline.MorphForward)
             source = ShapeOrder[Shapes.LastShapeIndex];
         else if (!forward && Timeline.MorphForward)
@@ -384,7 +372,7 @@ int CmdRender(int argc, char** argv)
         return RenderFrames(o);
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame)
-        StepFrame(o);
+        StepRun();
     return WritePng(o.out);
 }
 
@@ -403,9 +391,10 @@ int CmdGallery(int argc, char** argv)
     // above and to the side.
     constexpr int32_t Columns = 6, CellW = 320, CellH = 240;
     constexpr int32_t Rows = (ShapeCount + Columns - 1) / Columns;
-    ResetCore();
-    ResetSoftFrame();
-    SoftResize(Columns * CellW, Rows * CellH);
+    RunSetup setup;
+    setup.width = Columns * CellW;
+    setup.height = Rows * CellH;
+    OpenRun(setup);
     SetView(CellW, CellH);
     Drawing.AngleX = -0.45f;
     Drawing.AngleY = 0.6f;

@@ -1,7 +1,7 @@
 // The browser host: the core's frame contract behind a few plain C entry points that
-// the page's script calls, a clock the script sets, and the drawing seam's fill
-// over a canvas-ready buffer (bytes red, green, blue, opaque alpha). Owns the
-// buffer, the tick and the last frame's changes. The page's one thread.
+// the page's script calls, a clock the script sets, and a canvas-ready buffer that
+// the core draws into. Owns the buffer, the tick and the last frame's changes. The
+// page's one thread.
 #include <cstdint>
 #include <vector>
 
@@ -11,12 +11,13 @@
 #include "render/frame.h"
 #include "render/pixels.h"
 #include "types/random.h"
-#include "render/seam.h"
 #include "types/state.h"
 
 namespace {
 
-// A canvas pixel is the colour value's byte order (red first) with alpha on top.
+// A canvas pixel is the bytes red, green, blue, alpha: the core's 0x00rrggbb with
+// red and blue in each other's place, which for the greys and the black that it
+// draws is the same pixel, and with the opaque alpha that it sets on top.
 constexpr uint32_t Opaque = 0xff000000u;
 
 std::vector<uint32_t> Pixels;
@@ -31,17 +32,12 @@ PixelBuffer Buffer()
     return PixelBuffer{Pixels.data(), Width, Height, Width};
 }
 
-}  // namespace
-
-uint32_t PlatformTickCount()
+uint32_t PageTickCount()
 {
     return Tick;
 }
 
-void PlatformFillRect(const Rect& r, Colour colour)
-{
-    FillPixels(Buffer(), r, Opaque | colour);
-}
+}  // namespace
 
 extern "C" {
 
@@ -55,6 +51,8 @@ EMSCRIPTEN_KEEPALIVE void WebStart(uint32_t flags, uint32_t seed, int preview, u
     Shared.PreviewMode = preview != 0;
     RandomSeed(seed);
     Tick = tick;
+    Host.TickCount = PageTickCount;
+    Host.PixelBits = Opaque;
     StartAnimation();
 }
 
@@ -65,6 +63,7 @@ EMSCRIPTEN_KEEPALIVE void WebResize(int32_t w, int32_t h, uint32_t tick)
     Height = h > 0 ? h : 0;
     Pixels.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), Opaque);
     Tick = tick;
+    Host.BackBuffer = Buffer();
     ResizeView(Width, Height);
 }
 

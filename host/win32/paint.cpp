@@ -9,7 +9,6 @@
 #include "render/frame.h"
 #include "host/win32/host.h"
 #include "host/win32/saver.h"
-#include "render/seam.h"
 
 DWORD WINAPI FrameTimerThread(LPVOID)
 {
@@ -119,9 +118,9 @@ void WritePaintCount()
     if (file == INVALID_HANDLE_VALUE)
         return;
     char line[2 * DecimalTextSize + 2];
-    int n = FormatDecimal(FrameCount, line);
+    int n = FormatDecimal(Frame.FrameCount, line);
     line[n++] = ' ';
-    n += FormatDecimal(static_cast<int32_t>(PlatformTickCount() - FpsStartTick), line + n);
+    n += FormatDecimal(static_cast<int32_t>(Host.TickCount() - Frame.FpsStartTick), line + n);
     line[n++] = '\n';
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(n), &written, nullptr);

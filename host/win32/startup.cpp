@@ -5,6 +5,7 @@
 #include "host/win32/covers.h"
 #include "types/decimal.h"
 #include "host/win32/host.h"
+#include "render/frame.h"
 #include "types/random.h"
 #include "host/win32/saver.h"
 #include "host/win32/startup.h"
@@ -191,6 +192,7 @@ int RunZentrix()
     SYSTEMTIME now;
     GetSystemTime(&now);
     RandomSeed(ClockSeed(now));
+    Host.TickCount = SystemTickCount;
 
     Arguments = SplitCommandLine(GetCommandLineA());
     CommandArg = NormaliseCommandArg(Argument(1));

@@ -122,6 +122,7 @@ void ChooseWindow(int& width, int& height)
 void Resize(int width, int height)
 {
     MakeFrameImage(Target, width, height);
+    Host.BackBuffer = FrameBuffer;
     ResizeView(width, height);
 }
 
@@ -281,6 +282,7 @@ int main(int argc, char** argv)
     TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
     RandomSeed(Options.haveSeed ? Options.seed : ClockSeed());
+    Host.TickCount = HackTickCount;
     StartAnimation();
     WantedWidth = width;
     WantedHeight = height;

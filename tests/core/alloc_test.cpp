@@ -48,9 +48,8 @@ TEST(Allocation, FramesAllocateNothing)
         const unsigned long before = Allocations;
         // Rests, morphs, morph ends with new figures, bounces and clamped steps.
         for (int frame = 0; frame < 5000; ++frame) {
-            SoftTick += static_cast<uint32_t>(frame * 7919 % 230);
-            BeginFrame();
-            DrawFrame();
+            SoftRun.Step = static_cast<uint32_t>(frame * 7919 % 230);
+            StepRun();
         }
         EXPECT_EQ(Allocations, before) << "move3d " << int(c.move3d) << " unsort " << int(c.unsort);
     }

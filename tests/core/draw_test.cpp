@@ -23,9 +23,9 @@ void ParkCloud()
 int CountPixels(Colour colour)
 {
     int n = 0;
-    for (int32_t y = 0; y < SoftHeight; ++y)
-        for (int32_t x = 0; x < SoftWidth; ++x)
-            n += SoftPixel(x, y) == colour;
+    for (int32_t y = 0; y < SoftRun.Height; ++y)
+        for (int32_t x = 0; x < SoftRun.Width; ++x)
+            n += RunPixel(x, y) == colour;
     return n;
 }
 
@@ -105,7 +105,9 @@ TEST_F(Draw, SkipsAPointAtTheEyesDepth)
     Timeline.CurrentCloud[1] = Point3{0, 0, 0};
     TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    EXPECT_EQ(SoftFillCount, 199u);
+    // Plotted where the previous point went, it would be at the top left corner.
+    EXPECT_EQ(Drawing.DirtyRect.left, 400);
+    EXPECT_EQ(Drawing.DirtyRect.top, 300);
     EXPECT_EQ(CountPixels(0x939393), 9);  // only the second point near the centre
 }
 
@@ -145,12 +147,9 @@ TEST_F(Draw, LeavesOutAPointTooFarOutForThirtyTwoBits)
             Timeline.CurrentCloud[5] = c.p;
             TurnDirtyRectInsideOut(800, 600);
             pass();
-            EXPECT_EQ(SoftFillCount, c.placed ? 200u : 199u) << c.p.x << ' ' << c.p.y;
-            if (!c.placed) {
-                const Rect centre = {400, 300, 403, 303};
-                EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &centre, sizeof centre), 0)
-                    << Drawing.DirtyRect.left << ' ' << Drawing.DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
-            }
+            const Rect centre = {400, 300, 403, 303};
+            EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &centre, sizeof centre) == 0, !c.placed)
+                << Drawing.DirtyRect.left << ' ' << Drawing.DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
         }
     }
 }
@@ -235,12 +234,11 @@ TEST_F(Draw, PlotsASquareOrAPreviewPixelAndWidensDirtyRect)
         Shared.PreviewMode = c.preview;
         TurnDirtyRectInsideOut(800, 600);
         PlotPoint(ScreenPoint{10, 20}, 0x123456);
-        EXPECT_EQ(SoftBkColour, 0x123456u);
         EXPECT_EQ(CountPixels(0x123456), c.side * c.side);
-        EXPECT_EQ(SoftPixel(10, 20), 0x123456u);
-        EXPECT_EQ(SoftPixel(10 + c.side - 1, 20 + c.side - 1), 0x123456u);
-        EXPECT_EQ(SoftPixel(10 + c.side, 20), 0u);
-        EXPECT_EQ(SoftPixel(10, 20 + c.side), 0u);
+        EXPECT_EQ(RunPixel(10, 20), 0x123456u);
+        EXPECT_EQ(RunPixel(10 + c.side - 1, 20 + c.side - 1), 0x123456u);
+        EXPECT_EQ(RunPixel(10 + c.side, 20), 0u);
+        EXPECT_EQ(RunPixel(10, 20 + c.side), 0u);
         const Rect want = {10, 20, 10 + c.side, 20 + c.side};
         EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &want, sizeof want), 0) << "preview " << c.preview;
     }
@@ -275,10 +273,9 @@ TEST_F(Draw, StartPoseDrawsEveryOriginPointOnTheCentre)
 {
     TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    EXPECT_EQ(SoftFillCount, 200u);
     EXPECT_EQ(CountPixels(0x939393), 9);
-    EXPECT_EQ(SoftPixel(400, 300), 0x939393u);
-    EXPECT_EQ(SoftPixel(402, 302), 0x939393u);
+    EXPECT_EQ(RunPixel(400, 300), 0x939393u);
+    EXPECT_EQ(RunPixel(402, 302), 0x939393u);
     EXPECT_EQ(Drawing.DirtyRect.left, 400);
     EXPECT_EQ(Drawing.DirtyRect.bottom, 303);
 }
@@ -290,11 +287,11 @@ TEST_F(Draw, LaterPointPaintsOverEarlierOne)
     Timeline.CurrentCloud[7] = Point3{0, 0, 0.5f}; // same pixel, nearer: grey 178
     TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    EXPECT_EQ(SoftPixel(400, 300), 178u * 0x010101u);
+    EXPECT_EQ(RunPixel(400, 300), 178u * 0x010101u);
     Timeline.CurrentCloud[3] = Point3{0, 0, 0.5f};
     Timeline.CurrentCloud[7] = Point3{0, 0, 0};
     DrawCloud();
-    EXPECT_EQ(SoftPixel(400, 300), 147u * 0x010101u);
+    EXPECT_EQ(RunPixel(400, 300), 147u * 0x010101u);
 }
 
 TEST_F(Draw, ViewFollowsTheClientSize)

@@ -1,6 +1,6 @@
 // The drawing pass as every frame runs it (DrawCloud) against the same pass taken
 // one point at a time through the four public steps (DrawCloudByPoint): the same
-// buffer, bounding rectangle and number of fills after every frame, over long runs
+// buffer and bounding rectangle after every frame, over long runs
 // at many sizes. And the frames' independence of the x87 settings a process may
 // have made before it calls the core.
 #include <gtest/gtest.h>
@@ -52,6 +52,8 @@ const PassRun Runs[] = {
 
 class FastPass : public ::testing::TestWithParam<PassRun> {};
 
+std::vector<uint32_t> ErasedPixels;
+
 TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
 {
     const PassRun& run = GetParam();
@@ -62,28 +64,27 @@ TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
     RandomSeed(run.seed);
     CreateSaver();
     uint32_t state = run.seed;
-    std::vector<uint32_t> before, fast;
+    // The buffer as the frame's erase leaves it, taken where a host draws its overlay.
+    SoftRun.Overlay = [](const PixelBuffer&) {
+        ErasedPixels = SoftRun.Pixels;
+        return Rect{0, 0, 0, 0};
+    };
+    std::vector<uint32_t> fast;
     for (int frame = 1; frame <= run.frames; ++frame) {
-        SoftTick += NextStep(state);
-        BeginFrame();
-        before = SoftPixels;
-        const uint32_t fillsBefore = SoftFillCount;
-        DrawFrame();  // the frame's steps, then DrawCloud
-        fast.swap(SoftPixels);
+        SoftRun.Step = NextStep(state);
+        StepRun();  // the frame's steps, then DrawCloud
+        fast = SoftRun.Pixels;
         const Rect fastRect = Drawing.DirtyRect;
-        const uint32_t fastFills = SoftFillCount - fillsBefore;
 
         // The same pose and cloud, the same start of the pass, the plain pass.
-        SoftPixels = before;
-        SoftFillCount = fillsBefore;
+        SoftRun.Pixels = ErasedPixels;
         TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
         DrawCloudByPoint();
-        ASSERT_EQ(SoftFillCount - fillsBefore, fastFills) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.left, fastRect.left) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.top, fastRect.top) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.right, fastRect.right) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.bottom, fastRect.bottom) << "frame " << frame;
-        ASSERT_TRUE(SoftPixels == fast) << "frame " << frame;
+        ASSERT_TRUE(SoftRun.Pixels == fast) << "frame " << frame;
     }
 }
 
@@ -94,12 +95,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, FastPass, ::testing::ValuesIn(Runs),
 
 // ---- The x87 settings of the caller ------------------------------------------------
 
-// What a frame leaves behind, bit for bit: the buffer, the rectangle, the fills,
-// the pose and the timeline.
+// What a frame leaves behind, bit for bit: the buffer, the rectangle, the pose and
+// the timeline.
 struct FrameRecord {
     uint64_t pixelHash;
     Rect dirty;
-    uint32_t fills;
     float pose[6];
     float morph, hold, step;
 };
@@ -112,7 +112,7 @@ bool operator==(const FrameRecord& a, const FrameRecord& b)
 uint64_t HashPixels()
 {
     uint64_t h = 14695981039346656037ull;
-    for (uint32_t v : SoftPixels)
+    for (uint32_t v : SoftRun.Pixels)
         h = (h ^ v) * 1099511628211ull;
     return h;
 }
@@ -175,17 +175,15 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
     std::vector<FrameRecord> records;
     uint32_t state = 99;
     for (int frame = 0; frame < frames; ++frame) {
-        SoftTick += NextStep(state);
-        const uint32_t fills = SoftFillCount;
-        BeginFrame();
-        DrawFrame();
+        SoftRun.Tick += NextStep(state);
+        RunFrame();
         char digits[16];
         FpsDigits(digits);
         if (CallerControlWord() != caller) {
             ADD_FAILURE() << "frame " << frame << " did not give the caller's word back";
             break;
         }
-        records.push_back(FrameRecord{HashPixels(), Drawing.DirtyRect, SoftFillCount - fills,
+        records.push_back(FrameRecord{HashPixels(), Drawing.DirtyRect,
                                       {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ},
                                       Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep});
     }

@@ -7,7 +7,6 @@
 
 #include "types/decimal.h"
 #include "tests/core/render_fixture.h"
-#include "render/seam.h"
 
 namespace {
 
@@ -20,14 +19,14 @@ bool Same(const Rect& a, const Rect& b)
 void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen)
 {
     if (c.everything) {
-        screen = SoftPixels;
+        screen = SoftRun.Pixels;
         return;
     }
     for (int i = 0; i < c.count; ++i)
         for (int32_t y = c.rects[i].top; y < c.rects[i].bottom; ++y)
             for (int32_t x = c.rects[i].left; x < c.rects[i].right; ++x)
-                screen[static_cast<size_t>(y) * SoftWidth + x] =
-                    SoftPixels[static_cast<size_t>(y) * SoftWidth + x];
+                screen[static_cast<size_t>(y) * SoftRun.Width + x] =
+                    SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + x];
 }
 
 }  // namespace
@@ -83,23 +82,28 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
     StartFresh();
     CreateSaver();
     for (int round = 0; round < 2; ++round) {
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-        EXPECT_TRUE(TakeFrameChanges().everything) << "round " << round;
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-        EXPECT_FALSE(TakeFrameChanges().everything) << "round " << round;
+        EXPECT_TRUE(StepRun().everything) << "round " << round;
+        EXPECT_FALSE(StepRun().everything) << "round " << round;
         if (round == 0)
             MarkViewLost();
     }
-    SoftResize(640, 480);
-    ResizeView(640, 480);
-    BeginFrame();
-    DrawFrame();
-    EXPECT_TRUE(TakeFrameChanges().everything);
+    ResizeRun(640, 480);
+    EXPECT_TRUE(RunFrame().everything);
 }
+
+namespace {
+
+// An overlay of changing width and grey at (10, 10), as a host draws one.
+int OverlayFrame = 0;
+
+Rect GreyBox(const PixelBuffer& buffer)
+{
+    const Rect box = {10, 10, 10 + 8 * (1 + OverlayFrame / 400 % 3), 26};
+    FillPixels(buffer, box, OverlayFrame % 2 ? 0x404040u : 0x808080u);
+    return box;
+}
+
+}  // namespace
 
 // The host's side, as both hosts do it: an overlay of changing width at (10, 10)
 // between the erase and the drawing, then a copy of only what changed. The screen
@@ -116,21 +120,17 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
         Shared.Move3D = c.move3d;
         Shared.PreviewMode = c.preview;
         CreateSaver();
-        std::vector<uint32_t> screen(SoftPixels.size(), 0xdeadbeefu);
+        SoftRun.Step = c.step;
+        SoftRun.Overlay = GreyBox;
+        std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);
         for (int frame = 1; frame <= 3000; ++frame) {
             if (frame == 1500) {
-                SoftResize(c.h, c.w);
-                ResizeView(c.h, c.w);
-                screen.assign(SoftPixels.size(), 0xdeadbeefu);
+                ResizeRun(c.h, c.w);
+                screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
             }
-            SoftTick += c.step;
-            BeginFrame();
-            const Rect box = {10, 10, 10 + 8 * (1 + frame / 400 % 3), 26};
-            PlatformFillRect(box, frame % 2 ? 0x404040 : 0x808080);
-            SetOverlayBox(box);
-            DrawFrame();
-            CopyChanges(TakeFrameChanges(), screen);
-            ASSERT_TRUE(screen == SoftPixels) << c.w << 'x' << c.h << " frame " << frame;
+            OverlayFrame = frame;
+            CopyChanges(StepRun(), screen);
+            ASSERT_TRUE(screen == SoftRun.Pixels) << c.w << 'x' << c.h << " frame " << frame;
         }
     }
 }
@@ -168,7 +168,7 @@ TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
         StartFresh();
         StartAnimation();
         Frame.FrameCount = c.frames;
-        SoftTick += c.elapsed;
+        SoftRun.Tick += c.elapsed;
         char text[DecimalTextSize];
         const int length = FpsDigits(text);
         EXPECT_STREQ(text, c.want) << c.frames << " in " << c.elapsed;
@@ -187,7 +187,7 @@ TEST(FpsDigits, TheFrameCountStopsAtItsMaximum)
     BeginFrame();
     EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     // 2^31 - 1 frames in 2^31 - 1 ms: one thousand a second, not a negative number.
-    SoftTick += INT32_MAX;
+    SoftRun.Tick += INT32_MAX;
     char text[DecimalTextSize];
     FpsDigits(text);
     EXPECT_STREQ(text, "1000");

@@ -61,7 +61,7 @@ TEST(SameBits, MotionDrawingAndBlend)
     Drawing.OffsetZ = -2.5f;
     TurnDirtyRectInsideOut(1024, 768);
     DrawCloud();
-    const uint32_t pixelHash = Hash(SoftPixels.data(), SoftPixels.size());
+    const uint32_t pixelHash = Hash(SoftRun.Pixels.data(), SoftRun.Pixels.size());
 
     const uint32_t wantPose[10] = {0x427425f1, 0xc4f308b8, 0x3f03e4d7, 0xbf5bcc78, 0x4021cc55,
                                    0xbe859afc, 0xbf070ef2, 0x3a73cb3e, 0xba917d6b, 0xbaebedfa};

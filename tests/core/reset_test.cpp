@@ -12,10 +12,6 @@
 
 namespace {
 
-struct Settings3 {
-    uint8_t move3d, unsort, preview;
-};
-
 void Append(std::vector<unsigned char>& bytes, const void* p, size_t n)
 {
     const unsigned char* b = static_cast<const unsigned char*>(p);
@@ -28,24 +24,15 @@ void AppendValue(std::vector<unsigned char>& bytes, const T& v)
     Append(bytes, &v, sizeof v);
 }
 
-// A run of frames from the start values as they are (nothing is reset here), with
-// every value the core publishes after each frame and the last frame's pixels.
-std::vector<unsigned char> RecordRun(uint32_t seed, int32_t w, int32_t h, const Settings3& s, int frames)
+// A run of frames, with every value the core publishes after each frame and the
+// last frame's pixels.
+std::vector<unsigned char> RecordRun(const RunSetup& setup, int frames)
 {
-    Shared.Move3D = s.move3d;
-    Shared.UnSortPoints = s.unsort;
-    Shared.PreviewMode = s.preview != 0;
-    RandomSeed(seed);
-    SoftTick = 1000;
-    StartAnimation();
-    SoftResize(w, h);
-    ResizeView(w, h);
+    StartRun(setup);
     std::vector<unsigned char> bytes;
     for (int frame = 1; frame <= frames; ++frame) {
-        SoftTick += static_cast<uint32_t>(frame * 7919 % 230);
-        BeginFrame();
-        DrawFrame();
-        const FrameChanges c = TakeFrameChanges();
+        SoftRun.Step = static_cast<uint32_t>(frame * 7919 % 230);
+        const FrameChanges c = StepRun();
         AppendValue(bytes, c.everything);
         Append(bytes, c.rects, sizeof c.rects[0] * static_cast<size_t>(c.count));
         const float values[] = {Timeline.FrameStep, Timeline.MorphPercent, Timeline.HoldLeft,
@@ -61,26 +48,32 @@ std::vector<unsigned char> RecordRun(uint32_t seed, int32_t w, int32_t h, const 
         char digits[DecimalTextSize];
         Append(bytes, digits, static_cast<size_t>(FpsDigits(digits)));
     }
-    Append(bytes, SoftPixels.data(), SoftPixels.size() * sizeof SoftPixels[0]);
+    Append(bytes, SoftRun.Pixels.data(), SoftRun.Pixels.size() * sizeof SoftRun.Pixels[0]);
     return bytes;
 }
 
 TEST(ResetCore, RunAfterItIsTheFreshProcessRun)
 {
     // Long enough for morph ends, bounces on every side and in depth, clamped steps.
-    const Settings3 defaults = {1, 0, 0};
-    const std::vector<unsigned char> fresh = RecordRun(5, 320, 240, defaults, 3000);
+    RunSetup first;
+    first.seed = 5;
+    first.width = 320;
+    first.height = 240;
+    first.startTick = 1000;
+    const std::vector<unsigned char> fresh = RecordRun(first, 3000);
 
     // Another run that moves every module elsewhere: other settings, size and seed.
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    RecordRun(9, 97, 61, Settings3{0, 1, 1}, 2000);
+    RunSetup other;
+    other.seed = 9;
+    other.width = 97;
+    other.height = 61;
+    other.settings.Move3D = 0;
+    other.settings.UnSortPoints = 1;
+    other.settings.PreviewMode = true;
+    other.settings.ShowFPS = 1;
+    RecordRun(other, 2000);
 
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    const std::vector<unsigned char> again = RecordRun(5, 320, 240, defaults, 3000);
+    const std::vector<unsigned char> again = RecordRun(first, 3000);
     ASSERT_EQ(again.size(), fresh.size());
     EXPECT_TRUE(std::memcmp(again.data(), fresh.data(), fresh.size()) == 0);
 }

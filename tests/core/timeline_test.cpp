@@ -107,7 +107,7 @@ TEST_F(TimelineStep, StepIsClampedTo10Through200)
         FrameAfter(c.gap);
         EXPECT_EQ(Timeline.FrameStep, c.step) << "gap " << c.gap;
         EXPECT_EQ(Timeline.MorphPercent, c.percent) << "gap " << c.gap;
-        EXPECT_EQ(Timeline.LastFrameTick, static_cast<float>(SoftTick)) << "gap " << c.gap;
+        EXPECT_EQ(Timeline.LastFrameTick, static_cast<float>(SoftRun.Tick)) << "gap " << c.gap;
     }
 }
 
@@ -115,20 +115,20 @@ TEST_F(TimelineStep, StepIsClampedTo10Through200)
 // so that the time the frame itself took counts toward the next one.
 TEST_F(TimelineStep, TheKeptTickIsTheSecondReading)
 {
-    SoftTick = 5000;
+    SoftRun.Tick = 5000;
     RenderFrame();  // from a known tick
     struct Case { uint32_t gap, step; float frameStep; };
     const Case cases[] = {{30, 7, 30}, {100, 50, 100}, {5, 1, 10}};
     for (const Case& c : cases) {
-        SoftTickStep = 0;
+        SoftRun.TickStep = 0;
         const float before = Timeline.LastFrameTick;
-        SoftTick = static_cast<uint32_t>(before) + c.gap;
-        SoftTickStep = c.step;
+        SoftRun.Tick = static_cast<uint32_t>(before) + c.gap;
+        SoftRun.TickStep = c.step;
         RenderFrame();
         EXPECT_EQ(Timeline.FrameStep, c.frameStep) << c.gap << " + " << c.step;
         EXPECT_EQ(Timeline.LastFrameTick, before + c.gap + c.step) << c.gap << " + " << c.step;
     }
-    SoftTickStep = 0;
+    SoftRun.TickStep = 0;
 }
 
 TEST_F(TimelineStep, TickHeldInSingleCarriesItsRounding)
@@ -148,10 +148,10 @@ TEST_F(TimelineStep, TickHeldInSingleCarriesItsRounding)
     for (const Case& c : cases) {
         StartFresh();
         CreateSaver();
-        SoftTick = c.tick;
+        SoftRun.Tick = c.tick;
         RenderFrame();
         EXPECT_EQ(Timeline.LastFrameTick, c.held) << c.tick;
-        SoftTick = c.next;
+        SoftRun.Tick = c.next;
         RenderFrame();
         EXPECT_EQ(Timeline.FrameStep, c.step) << c.tick << " then " << c.next;
     }

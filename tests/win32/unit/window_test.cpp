@@ -101,6 +101,7 @@ protected:
         ResetHostState();
         ResetCore();
         ResetSaverWindow();
+        Host.TickCount = SystemTickCount;
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(SaverWindow, nullptr);
