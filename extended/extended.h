@@ -27,3 +27,6 @@ inline Extended ExtFabs(Extended v) { return fabsl(v); }
 inline Extended ExtSin(Extended v) { return sinl(v); }
 inline Extended ExtCos(Extended v) { return cosl(v); }
 #endif
+
+// Pi, the nearest 64-bit-significand value; the one pi of the core and its tests.
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;

@@ -1,6 +1,6 @@
 // The drawing pass: rotation, shading, projection and plotting of CurrentCloud.
-// Owns the pose, the view values and DirtyRect. Main thread only, inside a paint
-// (the pass) or in the size handler (SetView).
+// Owns the pose, the view values, DirtyRect and the squares plotted. Main thread
+// only, inside a paint (the pass) or in the size handler (SetView).
 #include <cmath>
 #include <cstring>
 
@@ -12,8 +12,18 @@
 #include "extended/x87.h"
 
 DrawingState Drawing;
+Rect PlottedSquares[CloudSize];
 
 namespace {
+
+// The eye sits on the z axis this far in front of the plane z + OffsetZ = 0, the
+// plane drawn at the view's scale: a point at depth z is 1 - z/10 times as far from
+// the eye as that plane, and drawn as much larger (nearer points larger).
+constexpr Extended EyeDistance = 10.0L;
+// The brightest spot, on the viewer's side of the origin as far out as the figures
+// reach (the cube's corners, sqrt 3 = 1.732): whatever a turning figure brings
+// nearest to the viewer shows nearly white, its far side falls to about grey 40.
+constexpr Extended BrightSpotZ = 1.732L;
 
 // Sine and cosine of the three angles, each rounded to single; a turn of exactly
 // 0 is skipped so that it leaves every bit of the point alone.
@@ -80,12 +90,12 @@ Point3 RotatePoint(Point3 p)
 Colour ShadePoint(Point3 p)
 {
     using L = Extended;
-    const L dz = L(p.z) - 1.732L;
+    const L dz = L(p.z) - BrightSpotZ;
     const float d = static_cast<float>(ExtSqrt(L(p.x) * p.x + L(p.y) * p.y + dz * dz));
     // Truncated through double, which needs no switch of the x87 rounding mode.
     // That cannot carry the level across a whole number: 62 x d, d a single, is
     // either whole or at least 2^-40 away from it, except when d is below 2^-17,
-    // and d is never below 6.7e-9 (no single lies nearer to 1.732).
+    // and d is never below 6.7e-9 (no single lies nearer to BrightSpotZ).
     // The level keeps its sign in double (it is 0 or at least 2^-149 away from it),
     // so the test for black can be made there, where it is one instruction.
     const L level = 255.0L - L(d) * 62.0L;
@@ -97,7 +107,7 @@ Colour ShadePoint(Point3 p)
 bool ProjectPoint(Point3 p, ScreenPoint& s)
 {
     using L = Extended;
-    const float w = static_cast<float>(1.0L - (L(p.z) + Drawing.OffsetZ) / 10.0L);
+    const float w = static_cast<float>(1.0L - (L(p.z) + Drawing.OffsetZ) / EyeDistance);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position
     // Nearest whole numbers, halves to even, at any precision.
@@ -118,6 +128,10 @@ void PlotPoint(ScreenPoint s, Colour colour)
     const int32_t side = Shared.PreviewMode ? 1 : 3;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
     FillPixels(Host.BackBuffer, square, SwapRedBlue(colour) | Host.PixelBits);
+    // A pass plots at most CloudSize squares; a test's loose plots beyond are
+    // drawn but not kept.
+    if (Drawing.PlottedCount < CloudSize)
+        PlottedSquares[Drawing.PlottedCount++] = square;
     if (square.left < Drawing.DirtyRect.left)
         Drawing.DirtyRect.left = square.left;
     if (square.right > Drawing.DirtyRect.right)
@@ -133,6 +147,7 @@ void DrawCloudByPoint()
     // The angles hold still during a pass, so their sines and cosines are taken once.
     const Turns turns = CurrentTurns();
     ScreenPoint s = {0, 0};
+    Drawing.PlottedCount = 0;
     for (const Point3& p : Timeline.CurrentCloud) {
         const Point3 r = Rotate(turns, p);
         const Colour colour = ShadePoint(r);
@@ -167,11 +182,11 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
     const PixelBuffer buffer = Host.BackBuffer;
     const uint32_t pixelBits = Host.PixelBits;
     Rect dirty = Drawing.DirtyRect;
-    Rect square;
+    Rect* square = PlottedSquares;
     for (const Point3& p : Timeline.CurrentCloud) {
         const Point3 r = Rotate<XYOnly>(turns, p);
         const Colour colour = ShadePoint(r);
-        const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / 10.0L);
+        const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / EyeDistance);
         // Either zero: every bit but the sign clear.
         uint32_t wBits;
         std::memcpy(&wBits, &w, sizeof wBits);
@@ -189,13 +204,14 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
         dirty.top = y < dirty.top ? y : dirty.top;
         dirty.right = x + side > dirty.right ? x + side : dirty.right;
         dirty.bottom = y + side > dirty.bottom ? y + side : dirty.bottom;
-        square.left = x;
-        square.top = y;
-        square.right = x + side;
-        square.bottom = y + side;
-        FillPixels(buffer, square, SwapRedBlue(colour) | pixelBits);
+        square->left = x;
+        square->top = y;
+        square->right = x + side;
+        square->bottom = y + side;
+        FillPixels(buffer, *square++, SwapRedBlue(colour) | pixelBits);
     }
     Drawing.DirtyRect = dirty;
+    Drawing.PlottedCount = static_cast<int32_t>(square - PlottedSquares);
 }
 
 }  // namespace
@@ -222,9 +238,10 @@ void SetView(int32_t w, int32_t h)
     Drawing.ScaleY = static_cast<float>(h / 6);
 }
 
-void EraseDirtyRect()
+void ErasePlottedSquares()
 {
-    FillPixels(Host.BackBuffer, Drawing.DirtyRect, Host.PixelBits);
+    for (int32_t i = 0; i < Drawing.PlottedCount; ++i)
+        FillPixels(Host.BackBuffer, PlottedSquares[i], Host.PixelBits);
 }
 
 void TurnDirtyRectInsideOut(int32_t w, int32_t h)

@@ -114,7 +114,7 @@ void BeginFrame()
         ++Frame.FrameCount;
     Frame.ErasedRect = Drawing.DirtyRect;
     Frame.OverlayBox = Rect{0, 0, 0, 0};
-    EraseDirtyRect();
+    ErasePlottedSquares();
 }
 
 void DrawFrame()

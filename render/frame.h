@@ -46,8 +46,8 @@ void StartAnimation();
 // in Host.BackBuffer; the next frame changes everything.
 void ResizeView(int32_t w, int32_t h);
 
-// The start of a paint: counts the frame and fills the last frame's bounding
-// rectangle with black.
+// The start of a paint: counts the frame and fills the squares the last frame
+// drew with black.
 void BeginFrame();
 // The rest of the paint, after the host's overlay: turns DirtyRect inside out over
 // the view and runs one frame of the animation, which draws it.

@@ -14,8 +14,6 @@ namespace {
 
 using L = Extended;
 
-constexpr L Pi = 3.141592653589793238462643383279502884L;
-
 // A new spin size, at least 0.25 and below 7/12 half-turns per second.
 L DrawSpin()
 {
@@ -32,7 +30,14 @@ void MoveStep(float frameStep)
     Drawing.AngleY = static_cast<float>(Pi * step * Motion.SpinY / 1000.0L + Drawing.AngleY);
     // SpinZ is 0 and nothing changes it, so AngleZ keeps its start value.
 
-    // The x and y edges follow the depth as the previous frame left it.
+    // The box is the screen. At depth 0 the view shows 4 units either side (ScaleX is
+    // a width's eighth) and 3 up and down (ScaleY a height's sixth); at depth z a
+    // unit is drawn 1 / (1 - z/10) as large, so the screen's side lies at 4 - z/2.5
+    // and its top and bottom near 3 - z/3. The centre turns back half a unit inside
+    // the sides and at the top and bottom, so the box widens as the cloud recedes.
+    // In the plane (no Move3D) the box is 2.75 by 1.8, which keeps a figure of
+    // about 1.2 units' reach wholly on the screen. The x and y edges follow the
+    // depth as the previous frame left it.
     Drawing.OffsetX = static_cast<float>(Motion.DriftX * step + Drawing.OffsetX);
     if (Drawing.OffsetX > 3.5L - L(Drawing.OffsetZ) / 2.5L || (!Shared.Move3D && Drawing.OffsetX > 2.75L)) {
         Motion.DriftX = -std::fabs(Motion.DriftX);
@@ -55,6 +60,8 @@ void MoveStep(float frameStep)
 
     if (!Shared.Move3D)
         return;
+    // From 4 units nearer (drawn 1.7 times as large, still well in front of the
+    // eye at 10) to 10 farther (half as large).
     Drawing.OffsetZ = static_cast<float>(Motion.DriftZ * step + Drawing.OffsetZ);
     if (Drawing.OffsetZ > 4.0f) {
         Motion.DriftZ = -std::fabs(Motion.DriftZ);

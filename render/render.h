@@ -26,8 +26,16 @@ struct DrawingState {
     float ScaleX = 0.0f, ScaleY = 0.0f;
     // Bounding rectangle of the squares plotted in the last frame.
     Rect DirtyRect = {0, 0, 0, 0};
+    // How many squares the last drawing pass plotted (PlottedSquares).
+    int32_t PlottedCount = 0;
 };
 extern DrawingState Drawing;
+
+// The squares that the last drawing pass plotted, in plotting order, each as the
+// fill was given it (not clipped: erased through the same fill, it is clipped as it
+// was when drawn). A pass plots at most CloudSize squares. Only the first
+// Drawing.PlottedCount mean anything, so the array needs no start value of its own.
+extern Rect PlottedSquares[CloudSize];
 
 Point3 RotatePoint(Point3 p);
 Colour ShadePoint(Point3 p);
@@ -46,10 +54,12 @@ void DrawCloudByPoint();
 // The view values for a client area of width w and height h (W div 2, H div 2,
 // W div 8, H div 6).
 void SetView(int32_t w, int32_t h);
-// The first steps of a paint: fill the previous DirtyRect with black, then turn
-// DirtyRect inside out over the client area (w, h, 0, 0), so that the first square
-// plotted sets all four sides.
-void EraseDirtyRect();
+// The first steps of a paint: fill each square the last pass plotted with black,
+// then turn DirtyRect inside out over the client area (w, h, 0, 0). Only squares
+// are ever drawn into the buffer below the overlay, so this leaves it as black as
+// filling their whole bounding rectangle would, at a cost that does not grow with
+// the screen.
+void ErasePlottedSquares();
 void TurnDirtyRectInsideOut(int32_t w, int32_t h);
 
 // ---- Spin and drift -------------------------------------------------------
@@ -89,3 +99,4 @@ float TickAsSingle(uint32_t tick);
 void RenderFrame();
 // CurrentCloud from SourceCloud, TargetCloud and MorphPercent.
 void BlendClouds();
+

@@ -6,8 +6,7 @@
 
 #include "extended/extended.h"
 
-// Pi and pi/5, each the nearest 64-bit-mantissa value.
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+// Pi/5, the nearest 64-bit-mantissa value (Pi itself is extended.h's).
 constexpr Extended PiFifth = 0.628318530717958647692528676655900577L;
 
 // Rounds an extended value to single precision.

@@ -5,10 +5,11 @@
 
 namespace {
 
-// The angle of pass i, rounded once: i / 200 * turns * pi * 2 in this order.
+// The angle of pass i, rounded once: i / 200 * turns * pi * 2 in this order. A
+// turn is spread over as many passes as the cloud has slots.
 float LoopAngle(int32_t i, float turns)
 {
-    const float divisor = 200.0f, two = 2.0f;
+    const float divisor = static_cast<float>(CloudSize), two = 2.0f;
     return Single(static_cast<Extended>(i) / divisor * turns * Pi * two);
 }
 

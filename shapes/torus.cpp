@@ -20,7 +20,8 @@ Point3 TorusPoint(float u, float r, float w)
 
 void MakeTorus(PointCloud& cloud)
 {
-    const float one = 1.0f, two = 2.0f, ten = 10.0f, steps = 200.0f;
+    // 20 tube circles of 10 points: the main angle steps by ten 200ths of a turn.
+    const float one = 1.0f, two = 2.0f, ten = 10.0f, steps = static_cast<float>(CloudSize);
     for (int32_t i = 0; i <= 19; ++i) {
         const float u = Single(static_cast<Extended>(i) / steps * ten * two * Pi);
         for (int32_t j = 0; j <= 9; ++j) {
@@ -36,8 +37,8 @@ void MakeTorus(PointCloud& cloud)
 void MakeTorusCoil(PointCloud& cloud)
 {
     // The tube angle turns 16 times while the main angle turns once.
-    const float one = 1.0f, two = 2.0f, sixteen = 16.0f, steps = 200.0f;
-    for (int32_t i = 0; i <= 199; ++i) {
+    const float one = 1.0f, two = 2.0f, sixteen = 16.0f, steps = static_cast<float>(CloudSize);
+    for (int32_t i = 0; i < CloudSize; ++i) {
         const float t = Single(static_cast<Extended>(i) / steps * two * Pi);
         const Extended s = static_cast<Extended>(Single(static_cast<Extended>(t) * sixteen));
         const float h = Single(SinL(s) * TubeRadius);

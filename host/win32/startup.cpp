@@ -97,8 +97,6 @@ static void RedrawDesktop()
     CloseHandle(redraw);
 }
 
-// The saver window, from the single-instance test to the restored system state.
-// Returns false when it ended before the message loop.
 // Whether a full-screen saver runs already, or starts at this moment. A full-screen
 // saver takes the named mutex before it looks for the window and keeps it until its
 // process ends, so that of two started at once only one passes; a preview only
@@ -121,6 +119,8 @@ static bool AnotherSaverRuns(bool fullScreen)
     return FindWindowA(SaverClassName, SaverTitle) != nullptr;
 }
 
+// The saver window, from the single-instance test to the restored system state.
+// Returns false when it ended before the message loop.
 static bool RunSaver(SaverMode mode)
 {
     bool fullScreen = mode == SaverMode::FullScreen;
@@ -134,6 +134,8 @@ static bool RunSaver(SaverMode mode)
     ParentRect = RECT{0, 0, 0, 0};
     if (fullScreen) {
         PreviousActiveWindow = GetActiveWindow();
+        // Created 0 x 0: showing it maximised gives the popup the screen's size,
+        // whatever that is, and the size handler makes the back buffer then.
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0,
                                       ParentRect.right - ParentRect.left,
                                       ParentRect.bottom - ParentRect.top, nullptr, nullptr,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "render/frame.h"
 #include "render/pixels.h"
 #include "types/types.h"
 
@@ -17,7 +18,7 @@ struct HackOptions {
     bool root = false;            // -root, also when -window-id wins over it
     unsigned long windowId = 0;   // with WindowChoice::Id
     const char* display = nullptr;
-    uint32_t delayUs = 10000;     // the frame period
+    uint32_t delayUs = FramePeriodMs * 1000;  // the frame period, as on Windows
     bool haveSeed = false;
     uint32_t seed = 0;
     uint32_t tickStep = 0;        // 0: the real clock

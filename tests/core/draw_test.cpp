@@ -264,7 +264,7 @@ TEST_F(Draw, DirtyRectIsNotClampedToTheClientArea)
         EXPECT_EQ(Drawing.DirtyRect.right, c.dirty.right);
         EXPECT_EQ(Drawing.DirtyRect.bottom, c.dirty.bottom);
         EXPECT_EQ(CountPixels(0xffffff), c.lit);
-        EraseDirtyRect();
+        ErasePlottedSquares();
         EXPECT_EQ(CountPixels(0xffffff), 0);
     }
 }

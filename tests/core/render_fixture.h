@@ -4,14 +4,13 @@
 
 #include <cstring>
 
+#include "extended/extended.h"
 #include "render/frame.h"
 #include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
 #include "render/run.h"
 #include "types/state.h"
-
-constexpr double Pi = 3.14159265358979323846;
 
 inline void StartFresh(int32_t w = 800, int32_t h = 600)
 {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "extended/extended.h"
 #include "types/random.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
@@ -287,7 +288,7 @@ std::vector<Segment> DodecahedronEdges()
     return s;
 }
 
-const double PiD = 3.14159265358979323846;
+const double PiD = static_cast<double>(Pi);
 const double Tiny = 1e-6;
 const double Sin81 = std::sin(81.0 * PiD / 180), Cos81 = std::cos(81.0 * PiD / 180);
 

@@ -8,12 +8,12 @@
 
 #include "host/win32/contact.h"
 #include "host/win32/host.h"
-#include "render/frame.h"
+#include "tests/win32/unit/settings_key.h"
 #include "tests/win32/unit/support.h"
 
 namespace {
 
-const char Key[] = "Software\\Zentrix";
+const char* const Key = SettingsKey;
 const char* const Names[] = {"ShowFPS", "UnSortPoints", "MouseSens", "Move3D"};
 const int Boxes[] = {256, 257, 258, 259};
 
@@ -72,21 +72,8 @@ const WORD* AlignDword(const WORD* p)
     return reinterpret_cast<const WORD*>((reinterpret_cast<uintptr_t>(p) + 3) & ~uintptr_t(3));
 }
 
-class SettingsDialog : public ::testing::Test {
+class SettingsDialog : public SettingsKeyTest {
 protected:
-    KeyState savedSettings;
-    void SetUp() override
-    {
-        savedSettings = SaveKeyState(HKEY_LOCAL_MACHINE, Key);
-        ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
-        ResetCore();
-    }
-    void TearDown() override
-    {
-        RestoreKeyState(savedSettings);
-        ResetCore();
-    }
-
     // Runs the dialog as settings mode does: from the resource "About", no owner,
     // through the wide entry point (through the ANSI one the system would turn the
     // Russian captions into the ANSI code page, question marks where that is not 1251).

@@ -3,31 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "host/win32/host.h"
-#include "render/frame.h"
+#include "tests/win32/unit/settings_key.h"
 #include "tests/win32/unit/support.h"
 
 namespace {
 
-const char Key[] = "Software\\Zentrix";
+const char* const Key = SettingsKey;
 const char* const Names[] = {"ShowFPS", "UnSortPoints", "MouseSens", "Move3D"};
 
 uint8_t* const Flags[] = {&Shared.ShowFPS, &Shared.UnSortPoints, &Shared.MouseSens, &Shared.Move3D};
 
-class SettingsStore : public ::testing::Test {
-protected:
-    KeyState saved;
-    void SetUp() override
-    {
-        saved = SaveKeyState(HKEY_LOCAL_MACHINE, Key);
-        ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
-        ResetCore();
-    }
-    void TearDown() override
-    {
-        RestoreKeyState(saved);
-        ResetCore();
-    }
-};
+class SettingsStore : public SettingsKeyTest {};
 
 std::string Bytes(const char* text, size_t length) { return std::string(text, length); }
 
