@@ -27,14 +27,14 @@ constexpr Extended BrightSpotZ = 1.732L;
 
 // Sine and cosine of the three angles, each rounded to single; a turn of exactly
 // 0 is skipped so that it leaves every bit of the point alone.
-struct Turns {
+struct RotationTerms {
     bool x, y, z;
     float sx, cx, sy, cy, sz, cz;
 };
 
-Turns CurrentTurns()
+RotationTerms CurrentTerms()
 {
-    Turns t = {};
+    RotationTerms t = {};
     t.x = Drawing.AngleX != 0.0f;
     t.y = Drawing.AngleY != 0.0f;
     t.z = Drawing.AngleZ != 0.0f;
@@ -56,7 +56,7 @@ Turns CurrentTurns()
 // XYOnly: the caller knows that x and y turn and z does not, as in every frame of
 // the saver after its first, so the tests of the three are left out.
 template <bool XYOnly = false>
-Point3 Rotate(const Turns& t, Point3 v)
+Point3 Rotate(const RotationTerms& t, Point3 v)
 {
     using L = Extended;
     if (XYOnly || t.x) {
@@ -84,7 +84,7 @@ Point3 Rotate(const Turns& t, Point3 v)
 
 Point3 RotatePoint(Point3 p)
 {
-    return Rotate(CurrentTurns(), p);
+    return Rotate(CurrentTerms(), p);
 }
 
 Colour ShadePoint(Point3 p)
@@ -145,11 +145,11 @@ void PlotPoint(ScreenPoint s, Colour colour)
 void DrawCloudByPoint()
 {
     // The angles hold still during a pass, so their sines and cosines are taken once.
-    const Turns turns = CurrentTurns();
+    const RotationTerms terms = CurrentTerms();
     ScreenPoint s = {0, 0};
     Drawing.PlottedCount = 0;
     for (const Point3& p : Timeline.CurrentCloud) {
-        const Point3 r = Rotate(turns, p);
+        const Point3 r = Rotate(terms, p);
         const Colour colour = ShadePoint(r);
         // A point at the eye's depth has no position: it is left out rather than
         // drawn where the previous point went.
@@ -172,7 +172,7 @@ namespace {
 #endif
 
 template <bool XYOnly>
-ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
+ZX_FIELD_BY_FIELD void DrawPoints(const RotationTerms& terms)
 {
     using L = Extended;
     const L offsetX = Drawing.OffsetX, offsetY = Drawing.OffsetY, offsetZ = Drawing.OffsetZ;
@@ -184,7 +184,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
     Rect dirty = Drawing.DirtyRect;
     Rect* square = PlottedSquares;
     for (const Point3& p : Timeline.CurrentCloud) {
-        const Point3 r = Rotate<XYOnly>(turns, p);
+        const Point3 r = Rotate<XYOnly>(terms, p);
         const Colour colour = ShadePoint(r);
         const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / EyeDistance);
         // Either zero: every bit but the sign clear.
@@ -218,16 +218,16 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
 
 void DrawCloud()
 {
-    const Turns turns = CurrentTurns();
+    const RotationTerms terms = CurrentTerms();
 #ifndef __OPTIMIZE_SIZE__
     // Every frame of the saver after its first, in a loop of its own; a build for
     // size (Zentrix.scr) keeps the one loop.
-    if (turns.x && turns.y && !turns.z) {
-        DrawPoints<true>(turns);
+    if (terms.x && terms.y && !terms.z) {
+        DrawPoints<true>(terms);
         return;
     }
 #endif
-    DrawPoints<false>(turns);
+    DrawPoints<false>(terms);
 }
 
 void SetView(int32_t w, int32_t h)
