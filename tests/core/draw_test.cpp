@@ -105,9 +105,7 @@ TEST_F(Draw, SkipsAPointAtTheEyesDepth)
     Timeline.CurrentCloud[1] = Point3{0, 0, 0};
     TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    // Plotted where the previous point went, it would be at the top left corner.
-    EXPECT_EQ(Drawing.DirtyRect.left, 400);
-    EXPECT_EQ(Drawing.DirtyRect.top, 300);
+    EXPECT_EQ(Drawing.PlottedCount, 199);
     EXPECT_EQ(CountPixels(0x939393), 9);  // only the second point near the centre
 }
 
@@ -147,9 +145,12 @@ TEST_F(Draw, LeavesOutAPointTooFarOutForThirtyTwoBits)
             Timeline.CurrentCloud[5] = c.p;
             TurnDirtyRectInsideOut(800, 600);
             pass();
-            const Rect centre = {400, 300, 403, 303};
-            EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &centre, sizeof centre) == 0, !c.placed)
-                << Drawing.DirtyRect.left << ' ' << Drawing.DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
+            EXPECT_EQ(Drawing.PlottedCount, c.placed ? 200 : 199) << c.p.x << ' ' << c.p.y;
+            if (!c.placed) {
+                const Rect centre = {400, 300, 403, 303};
+                EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &centre, sizeof centre), 0)
+                    << Drawing.DirtyRect.left << ' ' << Drawing.DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
+            }
         }
     }
 }
@@ -273,6 +274,7 @@ TEST_F(Draw, StartPoseDrawsEveryOriginPointOnTheCentre)
 {
     TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
+    EXPECT_EQ(Drawing.PlottedCount, 200);
     EXPECT_EQ(CountPixels(0x939393), 9);
     EXPECT_EQ(RunPixel(400, 300), 0x939393u);
     EXPECT_EQ(RunPixel(402, 302), 0x939393u);

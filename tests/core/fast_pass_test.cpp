@@ -1,8 +1,8 @@
 // The drawing pass as every frame runs it (DrawCloud) against the same pass taken
 // one point at a time through the four public steps (DrawCloudByPoint): the same
-// buffer and bounding rectangle after every frame, over long runs
-// at many sizes. And the frames' independence of the x87 settings a process may
-// have made before it calls the core.
+// buffer, bounding rectangle and number of squares plotted after every frame, over
+// long runs at many sizes. And the frames' independence of the x87 settings a
+// process may have made before it calls the core.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,11 +75,13 @@ TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
         StepRun();  // the frame's steps, then DrawCloud
         fast = SoftRun.Pixels;
         const Rect fastRect = Drawing.DirtyRect;
+        const int32_t fastPlotted = Drawing.PlottedCount;
 
         // The same pose and cloud, the same start of the pass, the plain pass.
         SoftRun.Pixels = ErasedPixels;
         TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
         DrawCloudByPoint();
+        ASSERT_EQ(Drawing.PlottedCount, fastPlotted) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.left, fastRect.left) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.top, fastRect.top) << "frame " << frame;
         ASSERT_EQ(Drawing.DirtyRect.right, fastRect.right) << "frame " << frame;
@@ -95,14 +97,19 @@ INSTANTIATE_TEST_SUITE_P(Runs, FastPass, ::testing::ValuesIn(Runs),
 
 // ---- The x87 settings of the caller ------------------------------------------------
 
-// What a frame leaves behind, bit for bit: the buffer, the rectangle, the pose and
-// the timeline.
+// What a frame leaves behind, bit for bit: the buffer, the rectangle, the squares
+// plotted, the pose and the timeline.
 struct FrameRecord {
     uint64_t pixelHash;
     Rect dirty;
+    int32_t plotted;
     float pose[6];
     float morph, hold, step;
 };
+
+// Compared byte for byte, so it must have no padding, whose bytes are undefined.
+static_assert(sizeof(FrameRecord) == sizeof(uint64_t) + sizeof(Rect) + sizeof(int32_t) + 9 * sizeof(float),
+              "FrameRecord has padding");
 
 bool operator==(const FrameRecord& a, const FrameRecord& b)
 {
@@ -183,7 +190,7 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
             ADD_FAILURE() << "frame " << frame << " did not give the caller's word back";
             break;
         }
-        records.push_back(FrameRecord{HashPixels(), Drawing.DirtyRect,
+        records.push_back(FrameRecord{HashPixels(), Drawing.DirtyRect, Drawing.PlottedCount,
                                       {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ},
                                       Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep});
     }
