@@ -14,12 +14,7 @@ namespace {
 // morph has somewhere to go.
 void Start(int32_t w, int32_t h)
 {
-    RunSetup setup;
-    setup.seed = 7;
-    setup.width = w;
-    setup.height = h;
-    setup.startTick = 1000;
-    StartRun(setup);
+    StartRun(RunSetup{7, w, h, 10, SharedState{}, 1000});
     MakeRandomShape(Timeline.TargetCloud);
     BlendClouds();
 }

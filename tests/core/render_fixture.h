@@ -14,12 +14,7 @@
 
 inline void StartFresh(int32_t w = 800, int32_t h = 600)
 {
-    RunSetup setup;
-    setup.seed = 1;
-    setup.width = w;
-    setup.height = h;
-    setup.startTick = 1000;
-    OpenRun(setup);
+    OpenRun(RunSetup{1, w, h, 10, SharedState{}, 1000});
     SetView(w, h);
 }
 
