@@ -1,5 +1,5 @@
 // zentrix-tool trace, render and gallery: the animation run from a fresh start on
-// the software seam, printed frame by frame or painted into PNG files or an animated
+// the software run, printed frame by frame or painted into PNG files or an animated
 // GIF. No state of its own beyond one command's options; resets the core's.
 #include <unistd.h>
 

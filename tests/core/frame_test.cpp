@@ -1,6 +1,6 @@
 // The frame contract: what a frame changed (a host that copies only that must show
 // what a whole copy shows), the input rule of the saver windows, and the overlay's
-// digits on the seam's clock.
+// digits on the host's clock.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,5 +1,5 @@
 // The hack zentrix from the outside, on the Xvfb that tools/with-xvfb.sh starts: its
-// pixels in a window of the test's own against the software framebuffer rendered
+// pixels in a window of the test's own against the software run's buffer rendered
 // here with the same contract calls, its windows, its size changes, its exits and
 // the shared memory it leaves (none).
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The saver's own paint path in a real window, read back from the screen after
-// every frame: what the window shows must be exactly the software framebuffer's
+// every frame: what the window shows must be exactly the software run's
 // frame for the same ticks, although the painter copies only what each frame
 // changed. The window's procedure is the saver's, behind a recorder that notes
 // every size, paint and start with its tick; the test clock moves only when the
