@@ -5,6 +5,7 @@
 // process may have made before it calls the core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,91 @@ INSTANTIATE_TEST_SUITE_P(Runs, FastPass, ::testing::ValuesIn(Runs),
                          [](const ::testing::TestParamInfo<PassRun>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- Inputs the long runs never meet --------------------------------------------
+
+// A point and whether it has a position: in a 64 x 48 view, 8 pixels a unit.
+struct EdgePoint {
+    Point3 p;
+    bool placed;
+};
+
+// Where a faster pass could go its own way unseen: projections of exactly half a
+// pixel (to even, not away from zero), in front of the eye and behind it (w < 0:
+// drawn mirrored through the centre, not dropped), at divisors of 1 and 1/2; and
+// coordinates either side of the limit of 2^30 pixels from the centre, below 2^31.
+std::vector<EdgePoint> EdgePoints()
+{
+    std::vector<EdgePoint> points;
+    // z: w = 1, 1/2, -1, -1/2; x and y then n + 1/2 pixels out for n = -6 ... 5.
+    const struct { float z, unitsPerHalf; } depths[] = {{0, 1.0f / 8}, {5, 1.0f / 16}, {20, 1.0f / 8}, {15, 1.0f / 16}};
+    for (const auto& d : depths)
+        for (int n = -6; n < 6; ++n) {
+            const float half = (static_cast<float>(n) + 0.5f) * d.unitsPerHalf;
+            points.push_back({{half, -half, d.z}, true});
+            points.push_back({{half, 0.25f, d.z}, true});
+        }
+    const float limit = 0x1p27f;  // x 8 pixels: 2^30
+    const struct { float x; bool placed; } far[] = {
+        {limit - 8, true},       // 2^30 - 64 pixels
+        {limit, false},          // 2^30 exactly
+        {limit * 1.5f, false},   // 1.5 x 2^30
+        {limit * 2 - 16, false}, // 2^31 - 128
+    };
+    for (const auto& f : far)
+        for (float sign : {1.0f, -1.0f})
+            for (float z : {0.0f, 20.0f}) {
+                points.push_back({{sign * f.x, 0.5f, z}, f.placed});
+                points.push_back({{0.5f, sign * f.x, z}, f.placed});
+            }
+    return points;
+}
+
+TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
+{
+    const std::vector<EdgePoint> points = EdgePoints();
+    ASSERT_LE(points.size(), CurrentCloud.size());
+    // Turns far below a coordinate's last bit: each selects its form of the loop and
+    // leaves the points where they are.
+    struct Pose {
+        const char* name;
+        float angleX, angleY, angleZ;
+    };
+    const Pose poses[] = {{"no turn", 0, 0, 0}, {"x and y", 1e-30f, 1e-30f, 0}, {"all three", 1e-30f, 1e-30f, 1e-30f}};
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        StartFresh(64, 48);
+        AngleX = pose.angleX;
+        AngleY = pose.angleY;
+        AngleZ = pose.angleZ;
+        uint32_t placed = 0;
+        for (size_t i = 0; i < CurrentCloud.size(); ++i) {
+            const EdgePoint& e = points[i % points.size()];
+            CurrentCloud[i] = e.p;
+            placed += e.placed;
+        }
+        ResetDirtyRect(64, 48);
+        DrawCloud();
+        const std::vector<uint32_t> fast = SoftPixels;
+        const Rect fastRect = DirtyRect;
+        const uint32_t fastFills = SoftFillCount;
+        const std::vector<Rect> fastSquares(PlottedSquares, PlottedSquares + PlottedCount);
+        EXPECT_EQ(fastFills, placed) << "the pass left out points that have a position, or drew some that have none";
+
+        std::fill(SoftPixels.begin(), SoftPixels.end(), 0u);
+        SoftFillCount = 0;
+        ResetDirtyRect(64, 48);
+        DrawCloudByPoint();
+        EXPECT_EQ(SoftFillCount, fastFills);
+        EXPECT_EQ(DirtyRect.left, fastRect.left);
+        EXPECT_EQ(DirtyRect.top, fastRect.top);
+        EXPECT_EQ(DirtyRect.right, fastRect.right);
+        EXPECT_EQ(DirtyRect.bottom, fastRect.bottom);
+        EXPECT_TRUE(SoftPixels == fast);
+        ASSERT_EQ(static_cast<size_t>(PlottedCount), fastSquares.size());
+        EXPECT_EQ(std::memcmp(PlottedSquares, fastSquares.data(), fastSquares.size() * sizeof(Rect)), 0);
+    }
+}
 
 // ---- The x87 settings of the caller ------------------------------------------------
 
