@@ -138,7 +138,7 @@ std::vector<EdgePoint> EdgePoints()
 TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
 {
     const std::vector<EdgePoint> points = EdgePoints();
-    ASSERT_LE(points.size(), CurrentCloud.size());
+    ASSERT_LE(points.size(), Timeline.CurrentCloud.size());
     // Turns far below a coordinate's last bit: each selects its form of the loop and
     // leaves the points where they are.
     struct Pose {
@@ -149,34 +149,33 @@ TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.name);
         StartFresh(64, 48);
-        AngleX = pose.angleX;
-        AngleY = pose.angleY;
-        AngleZ = pose.angleZ;
+        Drawing.AngleX = pose.angleX;
+        Drawing.AngleY = pose.angleY;
+        Drawing.AngleZ = pose.angleZ;
         uint32_t placed = 0;
-        for (size_t i = 0; i < CurrentCloud.size(); ++i) {
+        for (size_t i = 0; i < Timeline.CurrentCloud.size(); ++i) {
             const EdgePoint& e = points[i % points.size()];
-            CurrentCloud[i] = e.p;
+            Timeline.CurrentCloud[i] = e.p;
             placed += e.placed;
         }
-        ResetDirtyRect(64, 48);
+        TurnDirtyRectInsideOut(64, 48);
         DrawCloud();
-        const std::vector<uint32_t> fast = SoftPixels;
-        const Rect fastRect = DirtyRect;
-        const uint32_t fastFills = SoftFillCount;
-        const std::vector<Rect> fastSquares(PlottedSquares, PlottedSquares + PlottedCount);
+        const std::vector<uint32_t> fast = SoftRun.Pixels;
+        const Rect fastRect = Drawing.DirtyRect;
+        const uint32_t fastFills = static_cast<uint32_t>(Drawing.PlottedCount);
+        const std::vector<Rect> fastSquares(PlottedSquares, PlottedSquares + Drawing.PlottedCount);
         EXPECT_EQ(fastFills, placed) << "the pass left out points that have a position, or drew some that have none";
 
-        std::fill(SoftPixels.begin(), SoftPixels.end(), 0u);
-        SoftFillCount = 0;
-        ResetDirtyRect(64, 48);
+        std::fill(SoftRun.Pixels.begin(), SoftRun.Pixels.end(), 0u);
+        TurnDirtyRectInsideOut(64, 48);
         DrawCloudByPoint();
-        EXPECT_EQ(SoftFillCount, fastFills);
-        EXPECT_EQ(DirtyRect.left, fastRect.left);
-        EXPECT_EQ(DirtyRect.top, fastRect.top);
-        EXPECT_EQ(DirtyRect.right, fastRect.right);
-        EXPECT_EQ(DirtyRect.bottom, fastRect.bottom);
-        EXPECT_TRUE(SoftPixels == fast);
-        ASSERT_EQ(static_cast<size_t>(PlottedCount), fastSquares.size());
+        EXPECT_EQ(static_cast<uint32_t>(Drawing.PlottedCount), fastFills);
+        EXPECT_EQ(Drawing.DirtyRect.left, fastRect.left);
+        EXPECT_EQ(Drawing.DirtyRect.top, fastRect.top);
+        EXPECT_EQ(Drawing.DirtyRect.right, fastRect.right);
+        EXPECT_EQ(Drawing.DirtyRect.bottom, fastRect.bottom);
+        EXPECT_TRUE(SoftRun.Pixels == fast);
+        ASSERT_EQ(static_cast<size_t>(Drawing.PlottedCount), fastSquares.size());
         EXPECT_EQ(std::memcmp(PlottedSquares, fastSquares.data(), fastSquares.size() * sizeof(Rect)), 0);
     }
 }
