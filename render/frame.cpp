@@ -6,6 +6,7 @@
 
 #include "types/decimal.h"
 #include "types/random.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
@@ -92,7 +93,7 @@ __attribute__((noinline)) void FirstFigure()
 void StartAnimation()
 {
     Frame.FpsStartTick = Host.TickCount();
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     FirstFigure();
     LeaveCoreArithmetic(caller);
 }
@@ -130,7 +131,7 @@ int FpsDigits(char* text)
         text[0] = '\0';
         return 0;
     }
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     const int32_t rate = FpsRate(Frame.FrameCount, elapsed);  // another unit's: not inlined
     LeaveCoreArithmetic(caller);
     return FormatDecimal(rate, text);
@@ -170,5 +171,6 @@ void ResetCore()
     Motion = MotionState{};
     Timeline = TimelineState{};
     Frame = FrameState{};
+    Overlay = OverlayState{};
     Host = HostLink{};
 }

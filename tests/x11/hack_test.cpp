@@ -222,7 +222,6 @@ struct HackRun {
 // where it shows one.
 std::vector<uint32_t> Reference(const HackRun& r)
 {
-    ResetOverlay();
     RunSetup setup;
     setup.seed = r.seed;
     setup.step = r.step;
