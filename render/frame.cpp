@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "types/decimal.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "render/seam.h"
 #include "shapes/shapes.h"
@@ -92,7 +93,7 @@ __attribute__((noinline)) void FirstFigure()
 void StartAnimation()
 {
     FpsStartTick = PlatformTickCount();
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     FirstFigure();
     LeaveCoreArithmetic(caller);
 }
@@ -130,7 +131,7 @@ int FpsDigits(char* text)
         text[0] = '\0';
         return 0;
     }
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     const int32_t rate = FpsRate(FrameCount, elapsed);  // another unit's: not inlined
     LeaveCoreArithmetic(caller);
     return FormatDecimal(rate, text);
@@ -172,4 +173,5 @@ void ResetCore()
     ViewLost = false;
     ErasedRect = Rect{0, 0, 0, 0};
     OverlayBox = Rect{0, 0, 0, 0};
+    ResetOverlay();
 }

@@ -1,11 +1,9 @@
-// The frame-rate overlay: "N кадр/с" in a bitmap font of our own, drawn straight
-// into the frame's pixels so that every display shows the same bits. Owns the last
-// overlay's box. Main thread only.
-#include <cstdio>
-
+// The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
+// font of our own, drawn straight into the frame's pixels so that every display
+// shows the same bits. Owns the last overlay's box. Main thread only.
 #include "types/decimal.h"
 #include "render/frame.h"
-#include "host/x11/hack.h"
+#include "render/overlay.h"
 
 namespace {
 
@@ -83,10 +81,12 @@ Rect Union(const Rect& a, const Rect& b)
 Rect DrawFpsOverlay(const PixelBuffer& buffer)
 {
     // The digits and " кадр/с", eleven bytes in UTF-8.
-    char digits[DecimalTextSize];
-    const bool haveRate = FpsDigits(digits) > 0;
     char text[DecimalTextSize + 16];
-    std::snprintf(text, sizeof text, "%s%s", digits, haveRate ? FpsSuffixUtf8 : "");
+    int length = FpsDigits(text);
+    if (length > 0)
+        for (const char* s = FpsSuffixUtf8; *s != '\0'; ++s)
+            text[length++] = *s;
+    text[length] = '\0';
 
     int32_t cells = 0;
     for (const char* t = text; *t != '\0'; NextCode(t))
