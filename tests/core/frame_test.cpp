@@ -158,7 +158,7 @@ TEST(InputRule, KeysButtonsAndWheelEndTheSaverMovesFromTheFifth)
     }
 }
 
-TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
+TEST(FpsDigits, AverageRateSinceTheStartOnTheHostClock)
 {
     struct Case { int32_t frames; uint32_t elapsed; const char* want; };
     const Case cases[] = {

@@ -1,5 +1,5 @@
-// Whole paints on the software buffer: the erase of the previous DirtyRect leaves
-// exactly the squares of the last frame, and DirtyRect bounds them.
+// Whole paints on the software run's buffer: the paint's erase leaves exactly the
+// squares of the last frame, and DirtyRect bounds them.
 #include <gtest/gtest.h>
 
 #include <vector>

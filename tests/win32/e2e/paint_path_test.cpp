@@ -227,7 +227,7 @@ protected:
     HWND window = nullptr;
 };
 
-TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
+TEST_P(PaintPath, TheScreenShowsTheSoftwareRunFrameForFrame)
 {
     const Case& c = GetParam();
     OpenRun(SetupOf(c));
