@@ -80,7 +80,7 @@ TEST(FrameChanges, RectanglesFollowTheRule)
 TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
 {
     StartFresh();
-    CreateSaver();
+    CreateRun();
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(StepRun().everything) << "round " << round;
         EXPECT_FALSE(StepRun().everything) << "round " << round;
@@ -119,7 +119,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
         StartFresh(c.w, c.h);
         Shared.Move3D = c.move3d;
         Shared.PreviewMode = c.preview;
-        CreateSaver();
+        CreateRun();
         SoftRun.Step = c.step;
         SoftRun.Overlay = GreyBox;
         std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);

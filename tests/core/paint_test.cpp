@@ -40,7 +40,7 @@ TEST(Paint, LeavesOnlyTheLastFrameAndDirtyRectBoundsIt)
         Shared.Move3D = c.move3d;
         Shared.PreviewMode = c.preview;
         Shared.UnSortPoints = c.unsort;
-        CreateSaver();
+        CreateRun();
         int inside = 0;
         for (int frame = 1; frame <= 2000; ++frame) {
             SoftRun.Step = c.step;
