@@ -4,11 +4,13 @@
 // changed. The window's procedure is the saver's, behind a recorder that notes
 // every size, paint and start with its tick; the test clock moves only when the
 // test says. The reference frames are then rendered by replaying those events
-// through the framebuffer, with the overlay's text drawn by GDI as the saver does.
+// through the framebuffer onto black, with the overlay's text drawn by GDI as the
+// saver does: nothing of an earlier frame's text or squares may stay on the screen.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -177,21 +179,26 @@ struct Case {
     int32_t width2, height2;
     int exposeAt;  // the frame before which a window comes over it for a while, or 0
     int promptAt;  // the frame before which a key asks for a password, refused, or 0
+    int fallAt;    // 0, or every step the timer's period but this frame's, a stall
+                   // that takes the overlay's 100 down to 99: its text gets shorter
 };
 
 const Case Cases[] = {
-    {"OverlayOff", 240, 180, false, 120, 0, 0, 0, 0, 0},
-    {"OverlayOnCloudCrossingIt", 160, 120, true, 300, 0, 0, 0, 0, 0},
-    {"ResizeInTheMiddle", 240, 180, true, 120, 60, 200, 150, 0, 0},
-    {"ExposeByAWindowOverIt", 240, 180, true, 100, 0, 0, 0, 40, 0},
-    {"RefusedPasswordPrompt", 240, 180, true, 100, 0, 0, 0, 0, 40},
+    {"OverlayOff", 240, 180, false, 120, 0, 0, 0, 0, 0, 0},
+    {"OverlayOnCloudCrossingIt", 160, 120, true, 300, 0, 0, 0, 0, 0, 0},
+    {"OverlayFallsFrom100To99", 100, 75, true, 200, 0, 0, 0, 0, 0, 120},
+    {"ResizeInTheMiddle", 240, 180, true, 120, 60, 200, 150, 0, 0, 0},
+    {"ExposeByAWindowOverIt", 240, 180, true, 100, 0, 0, 0, 40, 0, 0},
+    {"RefusedPasswordPrompt", 240, 180, true, 100, 0, 0, 0, 0, 40, 0},
 };
 
 // Frame steps: mostly the timer's period, sometimes longer, so that the overlay's
 // figure changes now and then.
-uint32_t StepOf(int frame)
+uint32_t StepOf(const Case& c, int frame)
 {
     static const uint32_t Steps[] = {10, 10, 16, 10, 33, 10, 11};
+    if (c.fallAt != 0)
+        return frame == c.fallAt ? 3 * FramePeriodMs : FramePeriodMs;
     return Steps[frame % 7];
 }
 
@@ -284,7 +291,7 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
         // Frames under the cover are painted but not read: the cover is on top.
         const int covered = cover != nullptr ? 3 : 0;
         for (int k = 0; k <= covered; ++k) {
-            SoftTick += StepOf(frame + k);
+            SoftTick += StepOf(c, frame + k);
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
             if (k == covered && cover == nullptr) {
@@ -305,7 +312,8 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
     ResetSoftFrame();
     Replaying = true;
     Start(c);
-    int compared = 0, crossings = 0;
+    int compared = 0, crossings = 0, falls = 0;
+    Rect lastBox = {0, 0, 0, 0};
     for (const Event& e : Events) {
         SoftTick = e.tick;
         if (e.kind == Event::Create) {
@@ -315,11 +323,16 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
             ResizeView(e.width, e.height);
         } else {
             BeginFrame();
+            // What the frame must show, whatever earlier frames left: the current
+            // text on black, this frame's squares over it.
+            std::fill(SoftPixels.begin(), SoftPixels.end(), 0u);
             Rect box = {0, 0, 0, 0};
             if (c.overlay)
                 box = DrawOverlay();
             DrawFrame();
             crossings += Overlap(box, DirtyRect);
+            falls += c.overlay && box.right < lastBox.right;
+            lastBox = box;
             if (e.capture < 0)
                 continue;
             const Picture& shown = Captures[e.capture];
@@ -342,6 +355,8 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
     if (c.overlay && c.width < 200) {
         EXPECT_GT(crossings, 0) << "the cloud never crossed the overlay";
     }
+    if (c.fallAt != 0)
+        EXPECT_GT(falls, 0) << "the overlay's text never got shorter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintPath, ::testing::ValuesIn(Cases),
