@@ -140,7 +140,7 @@ bool ProjectPoint(Point3 p, ScreenPoint& s)
 
 void PlotPoint(ScreenPoint s, Colour colour)
 {
-    const int32_t side = PreviewMode ? 1 : 3;
+    const int32_t side = PreviewMode ? 1 : SquareSide;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
     PlatformFillRect(square, colour);
     // A pass plots at most CloudSize squares; a test's loose plots beyond are
@@ -193,7 +193,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
     const L offsetX = OffsetX, offsetY = OffsetY, offsetZ = OffsetZ;
     const L scaleX = ScaleX, scaleY = ScaleY;
     const int32_t centerX = CenterX, centerY = CenterY;
-    const int32_t side = PreviewMode ? 1 : 3;
+    const int32_t side = PreviewMode ? 1 : SquareSide;
     Rect dirty = DirtyRect;
     Rect* square = PlottedSquares;
     for (const Point3& p : CurrentCloud) {

@@ -22,6 +22,9 @@ extern float OffsetX, OffsetY, OffsetZ;
 extern int32_t CenterX, CenterY;
 extern float ScaleX, ScaleY;
 
+// The side of a point's square in pixels; the preview's points are single pixels.
+constexpr int32_t SquareSide = 3;
+
 // Bounding rectangle of the squares plotted in the last frame; (0, 0, 0, 0) at start.
 extern Rect DirtyRect;
 

@@ -25,6 +25,8 @@ struct HackOptions {
     uint32_t frames = 0;          // 0: no end
     bool noShm = false;
     bool fullPut = false;         // copy the whole window every frame
+    bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
+    bool countPuts = false;       // after -frames, print the pixels put per frame
 };
 
 enum class ParseResult { Run, Help, Bad };
@@ -43,7 +45,9 @@ constexpr int32_t OverlayLeft = 10, OverlayTop = 10;
 
 // Draws the frame-rate text ("N кадр/с", from FpsDigits) at (OverlayLeft,
 // OverlayTop) in white on an opaque black box that also covers the last overlay's
-// box, and returns the box. Call between BeginFrame and DrawFrame.
+// box, and returns the box, or an empty one when the text and the box are those
+// of the last call (the window shows them already). Call between BeginFrame and
+// DrawFrame; after a new image the frame copies everything anyway.
 Rect DrawFpsOverlay(const PixelBuffer& buffer);
 // Forgets the last overlay's box (tests, which start the animation again).
 void ResetOverlay();

@@ -33,7 +33,9 @@ const char UsageText[] =
     "  -tick-step MS       a clock that advances exactly MS per frame\n"
     "  -frames N           draw N frames, then keep showing the last one\n"
     "  -no-shm             copy with XPutImage even where shared memory works\n"
-    "  -full-put           copy the whole window every frame (to measure against)\n";
+    "  -full-put           copy the whole window every frame (to measure against)\n"
+    "  -put-bounds         copy the changes' bounding rectangles, not each piece\n"
+    "  -count-puts         after -frames, print the pixels put per frame on stderr\n";
 
 namespace {
 
@@ -129,6 +131,10 @@ ParseResult ParseOptions(int argc, char** argv, HackOptions& o)
             o.noShm = true;
         else if (is("-full-put"))
             o.fullPut = true;
+        else if (is("-put-bounds"))
+            o.putBounds = true;
+        else if (is("-count-puts"))
+            o.countPuts = true;
         else {
             std::fprintf(stderr, "zentrix: unknown option '%s'\n", arg);
             return ParseResult::Bad;

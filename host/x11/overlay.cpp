@@ -2,6 +2,7 @@
 // into the frame's pixels so that every display shows the same bits. Owns the last
 // overlay's box. Main thread only.
 #include <cstdio>
+#include <cstring>
 
 #include "types/decimal.h"
 #include "render/frame.h"
@@ -41,6 +42,8 @@ const Glyph Glyphs[] = {
 };
 
 Rect LastBox = {0, 0, 0, 0};
+// The text last drawn, to tell whether the window's copy of the box is still right.
+char LastText[DecimalTextSize + 16] = "";
 
 const Glyph* FindGlyph(uint32_t code)
 {
@@ -99,11 +102,17 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
+    const bool same = std::strcmp(text, LastText) == 0 && box.right == LastBox.right &&
+                      box.bottom == LastBox.bottom;
     LastBox = box;
-    return box;
+    std::strcpy(LastText, text);
+    // The same text over the same box leaves it as the window shows it but where
+    // squares were erased, which the frame's pieces copy anyway.
+    return same ? Rect{0, 0, 0, 0} : box;
 }
 
 void ResetOverlay()
 {
     LastBox = Rect{0, 0, 0, 0};
+    LastText[0] = '\0';
 }

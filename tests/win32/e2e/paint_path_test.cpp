@@ -355,8 +355,9 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
     if (c.overlay && c.width < 200) {
         EXPECT_GT(crossings, 0) << "the cloud never crossed the overlay";
     }
-    if (c.fallAt != 0)
+    if (c.fallAt != 0) {
         EXPECT_GT(falls, 0) << "the overlay's text never got shorter";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaintPath, ::testing::ValuesIn(Cases),
