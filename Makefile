@@ -1,9 +1,13 @@
-# The two commands of the README, over CMake:
+# The commands of the README, over CMake:
 #   make test   installs what is missing, builds every build, runs every test
 #   make run    installs what is missing, builds, and shows the saver
-# Built files land under build/: build/native (tools, native tests),
-# build/win32 (Zentrix.scr, Windows tests) and build/web (the page, index.html).
-.PHONY: all native win32 web test test-native test-win32 test-web run setup setup-web clean
+#   make dist   installs what it needs, builds the release files into build/dist
+# Each installs only the package groups of tools/setup.sh that it needs. Built files
+# land under build/: build/native (tools, the hack, native tests), build/win32
+# (Zentrix.scr, Windows tests), build/web (the page, index.html), build/dist (the
+# release).
+.PHONY: all native win32 web test test-native test-win32 test-web test-dist run dist dist-check \
+        install uninstall clean
 
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
@@ -15,13 +19,10 @@ export NODE_PATH := /usr/share/nodejs
 
 all: native win32 web
 
-setup:
-	@bash tools/setup.sh
+SETUP := bash tools/setup.sh
 
-setup-web:
-	@bash tools/setup.sh --web
-
-native: setup
+native:
+	@$(SETUP) native
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
@@ -29,30 +30,65 @@ native: setup
 # warns that it was "not used" when it is given again.
 WIN32_TOOLCHAIN = $(if $(wildcard $(WIN32)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
 
-win32: setup
+win32:
+	@$(SETUP) win32
 	@cmake -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=MinSizeRel $(WIN32_TOOLCHAIN) >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
 
 # The page: the core and the browser host with Debian's emscripten, one file. Its
 # tests compare with the native build, so they take that build's directory.
-web: setup-web
+web:
+	@$(SETUP) web
 	@emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DZX_NATIVE_DIR=$(abspath $(NATIVE)) >/dev/null
 	@cmake --build $(WEB) -j $(JOBS)
 
-test: test-native test-win32 test-web
+test: test-native test-win32 test-web test-dist
 
 test-native: native
+	@$(SETUP) native-test
 	@ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
 
+# The tests' own Wine prefix, so that they never touch what make run's dialog saved
+# in build/wine.
 test-win32: win32
-	@tools/with-wine.sh ctest --test-dir $(WIN32) --output-on-failure
+	@$(SETUP) win32-test
+	@ZX_WINE_DIR=$(abspath build/wine-test) tools/with-wine.sh ctest --test-dir $(WIN32) --output-on-failure
 
 test-web: native web
+	@$(SETUP) web-test
 	@ctest --test-dir $(WEB) --output-on-failure -j 2
 
-run: native
-	@bash tools/setup.sh --run
+run:
+	@$(SETUP) win32 win32-test run
 	@tools/run.sh
+
+# The release files, built in their own trees under build/dist-work.
+dist:
+	@$(SETUP) native win32 web dist
+	@JOBS=$(JOBS) tools/dist.sh
+
+# The release as a user meets it: the zip in a fresh Wine prefix, the package
+# checked, installed and purged in a scratch root, the page served beside them.
+test-dist: dist native win32
+	@$(SETUP) native-test win32-test web-test dist-test
+	@tools/dist-test.sh
+
+# The same commit made twice from clean, in two folders: the same bytes.
+dist-check:
+	@$(SETUP) native win32 web dist
+	@tools/dist-check.sh
+
+# The hack from the native build: PREFIX=/usr (where Debian's XScreenSaver looks)
+# as root, or PREFIX=$$HOME/.local without. uninstall removes what the last install
+# listed in build/native/install_manifest.txt.
+PREFIX ?= /usr
+install:
+	@test -f $(NATIVE)/host/x11/zentrix || { echo "make install: run make native first" >&2; exit 1; }
+	@cmake --install $(NATIVE) --prefix $(PREFIX) --strip
+
+uninstall:
+	@test -f $(NATIVE)/install_manifest.txt || { echo "make uninstall: nothing was installed from $(NATIVE)" >&2; exit 1; }
+	@xargs -d '\n' rm -fv < $(NATIVE)/install_manifest.txt
 
 clean:
 	rm -rf build

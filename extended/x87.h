@@ -1,8 +1,9 @@
-// The x87 unit's settings that the core's extended arithmetic depends on: a
-// 64-bit significand and rounding to nearest, halves to even. A process may set
-// others (a DLL, a hook, a call to _controlfp); the core sets its own around a
-// frame's work and gives the caller's back after. Also the one conversion of an
-// extended value to a whole pixel coordinate. No state; any thread.
+// The floating-point settings that the core's arithmetic depends on: on the x87
+// unit a 64-bit significand and rounding to nearest, halves to even; on both the
+// x87 and the SSE unit every exception masked. A process may set others (a DLL, a
+// password module, a call to _controlfp); the core sets its own around its work
+// and gives the caller's environment back whole after. Also the one conversion of
+// an extended value to a whole pixel coordinate. No state; any thread.
 #pragma once
 
 #include <cfloat>
@@ -15,13 +16,29 @@
 #define ZX_X87 1
 #endif
 
-// The control word's precision field (bits 8 and 9; both set: 64 bits), rounding
-// field (bits 10 and 11; both clear: to nearest) and the mask of the invalid
-// operation (bit 0), which a coordinate beyond 32 bits raises when it is stored.
-// The other masks stay the caller's.
+// The control word's fields: precision (bits 8 and 9; both set: 64 bits), rounding
+// (bits 10 and 11; both clear: to nearest) and the masks of the six exceptions
+// (bits 0 to 5). Inside the core all six are masked: an inexact result, a tiny
+// one, a coordinate beyond 32 bits (invalid when it is stored) go on quietly,
+// whatever the caller traps.
 constexpr uint16_t X87PrecisionField = 0x0300, X87Precision64 = 0x0300;
 constexpr uint16_t X87RoundingField = 0x0C00, X87RoundNearest = 0x0000;
-constexpr uint16_t X87InvalidMask = 0x0001;
+constexpr uint16_t X87ExceptionMasks = 0x003F;
+// Bit 6 is reserved and reads as set; the word the unit starts with (FNINIT).
+constexpr uint16_t CoreX87Control = 0x0040 | X87Precision64 | X87RoundNearest | X87ExceptionMasks;
+static_assert(CoreX87Control == 0x037F, "the x87 unit's own start value");
+
+// The SSE unit's control and status register (MXCSR): singles and doubles live in
+// it on the Windows build (-mfpmath=sse) and on x86-64. Inside the core: every
+// exception masked (bits 7 to 12), rounding to nearest (bits 13 and 14 clear),
+// denormals kept (bits 6 and 15, DAZ and FTZ, clear); the register's start value.
+constexpr uint32_t SseExceptionMasks = 0x1F80;
+constexpr uint32_t SseRoundingField = 0x6000;
+constexpr uint32_t CoreSseControl = SseExceptionMasks;
+
+#if defined(ZX_X87) && defined(__SSE__)
+#define ZX_SSE 1
+#endif
 
 inline uint16_t ReadX87Control()
 {
@@ -41,36 +58,79 @@ inline void WriteX87Control(uint16_t word)
 #endif
 }
 
-inline uint16_t CoreX87Control(uint16_t caller)
+inline uint32_t ReadSseControl()
 {
-    return static_cast<uint16_t>((caller & ~(X87PrecisionField | X87RoundingField)) |
-                                 X87Precision64 | X87RoundNearest | X87InvalidMask);
+    uint32_t word = 0;
+#ifdef ZX_SSE
+    __asm__ volatile("stmxcsr %0" : "=m"(word) : : "memory");
+#endif
+    return word;
 }
 
-// Sets the core's precision and rounding and returns the caller's control word for
-// LeaveCoreArithmetic. The work between the two must be a call that is not inlined,
-// so that none of its arithmetic can move across the switch. A control word that
-// is already right is not loaded again (a load stalls the unit).
-inline uint16_t EnterCoreArithmetic()
+inline void WriteSseControl(uint32_t word)
 {
-    const uint16_t caller = ReadX87Control();
-    const uint16_t core = CoreX87Control(caller);
-    if (core != caller)
-        WriteX87Control(core);
+#ifdef ZX_SSE
+    __asm__ volatile("ldmxcsr %0" : : "m"(word) : "memory");
+#else
+    (void)word;
+#endif
+}
+
+// Everything of the floating-point units that code may leave behind: the x87
+// unit's environment as it stores it (control, status and tag words, the last
+// instruction's pointers; 28 bytes in 32-bit and in 64-bit mode) and MXCSR.
+// Empty where there is no such unit (the web build).
+struct FloatEnvironment {
+    uint32_t x87[7];
+    uint32_t sse;
+};
+
+// Stores the environment and leaves it as it was (the store itself masks the x87
+// unit's exceptions, which the control word's reload takes back).
+inline FloatEnvironment SaveFloatEnvironment()
+{
+    FloatEnvironment saved = {};
+#ifdef ZX_X87
+    __asm__ volatile("fnstenv %0\n\tfldcw %0" : "+m"(saved.x87) : : "memory");
+#endif
+    saved.sse = ReadSseControl();
+    return saved;
+}
+
+// Puts back a stored environment whole: its control words and its flags, so that
+// whatever was raised since is forgotten. The flags go first: an exception that
+// the code in between raised and unmasked would otherwise trap at the load. The
+// x87 registers must be as empty as they were at the store (a call boundary
+// between the two).
+inline void RestoreFloatEnvironment(const FloatEnvironment& saved)
+{
+#ifdef ZX_X87
+    __asm__ volatile("fnclex\n\tfldenv %0" : : "m"(saved.x87) : "memory");
+#endif
+    WriteSseControl(saved.sse);
+}
+
+// Sets the core's settings on both units (the caller's flags cleared, so that none
+// of them can trap inside) and returns the caller's environment for
+// LeaveCoreArithmetic. The work between the two must be a call that is not inlined,
+// so that none of its arithmetic can move across the switch.
+inline FloatEnvironment EnterCoreArithmetic()
+{
+    const FloatEnvironment caller = SaveFloatEnvironment();
+#ifdef ZX_X87
+    __asm__ volatile("fnclex" : : : "memory");
+#endif
+    WriteX87Control(CoreX87Control);
+    WriteSseControl(CoreSseControl);
     return caller;
 }
 
-inline void LeaveCoreArithmetic(uint16_t caller)
+// The caller's environment back, its flags included: a flag that the core raised
+// (an inexact result, the invalid operation of a point left out) would trap at the
+// caller's next instruction where the caller unmasks it.
+inline void LeaveCoreArithmetic(const FloatEnvironment& caller)
 {
-    if (CoreX87Control(caller) == caller)
-        return;
-#ifdef ZX_X87
-    // A caller that traps invalid operations must not inherit the flag of a point
-    // that the core left out: it would trap at the caller's next x87 instruction.
-    if ((caller & X87InvalidMask) == 0)
-        __asm__ volatile("fnclex" : : : "memory");
-#endif
-    WriteX87Control(caller);
+    RestoreFloatEnvironment(caller);
 }
 
 // Screen coordinates are kept below this distance from the centre, so that the

@@ -148,7 +148,7 @@ __attribute__((noinline)) void FirstFigure()
 void StartAnimation()
 {
     FpsStartTick = PlatformTickCount();
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     FirstFigure();
     LeaveCoreArithmetic(caller);
 }
@@ -189,7 +189,7 @@ int FpsDigits(char* text)
         text[0] = '\0';
         return 0;
     }
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     const int32_t rate = FpsRate(FrameCount, elapsed);  // another unit's: not inlined
     LeaveCoreArithmetic(caller);
     return FormatDecimal(rate, text);

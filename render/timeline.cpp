@@ -39,8 +39,23 @@ void ResetRender()
 
 float TickAsSingle(uint32_t tick)
 {
-    // Through double, which holds every tick exactly, so there is one rounding.
-    return static_cast<float>(static_cast<double>(tick));
+    // Rounded here, in whole numbers, to a single's 24 significant bits with halves
+    // to even, so that the conversions after are exact: no rounding mode that a
+    // caller left in either unit can move the result (the Windows build converts in
+    // the SSE unit, and a size change calls this outside the core's guard).
+    constexpr int SingleBits = 24;
+    int drop = 0;  // the low bits a single cannot hold; at most 8
+    while ((tick >> drop) >= (uint32_t(1) << SingleBits))
+        ++drop;
+    uint32_t kept = tick >> drop;
+    if (drop > 0) {
+        const uint32_t rest = tick & ((uint32_t(1) << drop) - 1);
+        const uint32_t half = uint32_t(1) << (drop - 1);
+        if (rest > half || (rest == half && (kept & 1) != 0))
+            ++kept;  // 2^24 at most, still exact
+    }
+    return static_cast<float>(static_cast<int32_t>(kept)) *
+           static_cast<float>(int32_t(1) << drop);
 }
 
 namespace {
@@ -115,7 +130,7 @@ __attribute__((noinline)) void FrameSteps()
 
 void RenderFrame()
 {
-    const uint16_t caller = EnterCoreArithmetic();
+    const FloatEnvironment caller = EnterCoreArithmetic();
     FrameSteps();
     LeaveCoreArithmetic(caller);
 }

@@ -1,36 +1,64 @@
 #!/usr/bin/env bash
-# Installs what the builds and the Wine tests need on a Debian 12 machine.
-# Idempotent: it only calls apt when a package is missing, and only adds the
-# i386 architecture (for Wine's 32-bit half) when it is not there yet.
+# Installs what a build or its tests need on a Debian 12 machine, by group: each
+# make target names the groups it needs (tools/setup.sh native native-test ...), so
+# that a Linux user who builds the hack gets no Wine and no cross compiler.
+# Idempotent: it only calls apt when a package is missing, and only adds the i386
+# architecture (for Wine's 32-bit half) when a group needs it and it is not there.
 set -euo pipefail
 
-packages=(
-  cmake make g++ pkg-config python3
-  libgtest-dev googletest libbenchmark-dev libpng-dev libgif-dev python3-pil
-  g++-mingw-w64-i686
-  wine wine32:i386
-  xvfb xdotool x11-utils
-  # The X11 hack and its tests: Xlib with MIT-SHM, the real daemon, the XML check,
-  # the shared-memory listing (ipcs) and the unprivileged run (setpriv).
-  libx11-dev libxext-dev xscreensaver xscreensaver-data libxml2-utils util-linux
-  # The two-monitor test: a 32-bit stand-in libXinerama that Wine loads.
-  gcc-multilib
-)
-# `make run` also takes screenshots; the web build and its tests (`make web`,
-# `make test`) need emscripten, node and chromium.
-if [ "${1:-}" = "--run" ]; then packages+=(imagemagick); fi
-if [ "${1:-}" = "--web" ]; then packages+=(emscripten nodejs chromium); fi
-# tools/measure.sh counts the frame's instructions.
-if [ "${1:-}" = "--measure" ]; then packages+=(valgrind); fi
+group_packages() {
+  case "$1" in
+    # The native build: the tool, the hack (Xlib with MIT-SHM), the benchmark and the
+    # unit tests, which the build compiles too.
+    native) echo cmake make g++ pkg-config python3 libgtest-dev googletest libbenchmark-dev \
+                 libpng-dev libgif-dev libx11-dev libxext-dev ;;
+    # Its tests: the pictures' check, private X servers and their tools, the real
+    # daemon, the XML check, the shared-memory listing (ipcs) and the unprivileged run
+    # (setpriv).
+    native-test) echo python3-pil xvfb xdotool x11-utils xscreensaver xscreensaver-data \
+                      libxml2-utils util-linux ;;
+    # Zentrix.scr and the Windows tests, built with the cross compiler and
+    # GoogleTest's sources.
+    win32) echo cmake make python3 g++-mingw-w64-i686 googletest ;;
+    # Wine with its 32-bit half on a private X server; the two-monitor test's 32-bit
+    # stand-in libXinerama.
+    win32-test) echo wine wine32:i386 xvfb xdotool x11-utils gcc-multilib python3-pil ;;
+    # The page.
+    web) echo cmake make emscripten nodejs ;;
+    # The page's tests in a headless browser.
+    web-test) echo chromium ;;
+    # make run's screenshots without a display.
+    run) echo imagemagick ;;
+    # tools/measure.sh counts the frame's instructions.
+    measure) echo valgrind ;;
+    # make dist: the package's tools and the README as HTML (Debian's own Python).
+    dist) echo dpkg-dev binutils gzip python3 python3-markdown ;;
+    # The release's tests: the package's checker.
+    dist-test) echo lintian ;;
+    # The measuring scripts' name for what they need.
+    --measure) echo "$(group_packages native) $(group_packages native-test) $(group_packages win32)" \
+                    "$(group_packages win32-test) $(group_packages measure)" ;;
+    *) echo "setup: unknown group '$1'" >&2; return 1 ;;
+  esac
+}
+
+[ "$#" -gt 0 ] || { echo "usage: tools/setup.sh GROUP... (native native-test win32 win32-test web web-test run measure dist dist-test)" >&2; exit 2; }
+packages=()
+for group in "$@"; do
+  list=$(group_packages "$group")
+  read -r -a words <<<"$list"
+  packages+=("${words[@]}")
+done
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "setup: need root or sudo to install packages" >&2; exit 1; }
   sudo_cmd=(sudo)
 fi
 
 need_i386=0
-dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
+case " ${packages[*]} " in
+  *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -41,12 +69,19 @@ done
 if [ "$need_i386" -eq 0 ] && [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
+if [ "${#sudo_cmd[@]}" -gt 0 ] && ! command -v sudo >/dev/null; then
+  echo "setup: need root or sudo to install ${missing[*]}" >&2
+  exit 1
+fi
 
 if [ "$need_i386" -eq 1 ]; then
   echo "setup: adding the i386 architecture for Wine"
   "${sudo_cmd[@]}" dpkg --add-architecture i386
 fi
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ "${#missing[@]}" -gt 0 ]; then
+  # Each package once, whichever groups named it.
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -201,6 +201,14 @@ int RefuseTerminal(const RunOptions& o, const char* path)
     return 0;
 }
 
+// The milliseconds each frame moves the animation: --step as the frame's time step
+// clamps it, which is what a GIF frame must show for.
+uint64_t AnimationStep(const RunOptions& o)
+{
+    const uint32_t least = static_cast<uint32_t>(MinFrameStep), most = static_cast<uint32_t>(MaxFrameStep);
+    return o.step < least ? least : o.step > most ? most : o.step;
+}
+
 // What render writes must be one of its three forms, and write something.
 int CheckRenderOutput(RunOptions& o)
 {
@@ -231,19 +239,16 @@ int CheckRenderOutput(RunOptions& o)
     if (o.from == 0)
         o.from = o.every;
     if (o.gif != nullptr) {
-        const uint64_t frameMs = uint64_t{o.step} * o.every;
-        if (frameMs < MinGifFrameMs) {
-            if (o.step == 0)
-                return UsageError("render: --gif needs a --step above 0 (each GIF frame shows for --step x "
-                                  "--every ms)");
-            return UsageError("render: --gif with --step %u and --every %u shows each frame for %" PRIu64
-                              " ms, less than the %" PRIu64 " ms GIF players keep to; use --every %" PRIu64,
-                              o.step, o.every, frameMs, MinGifFrameMs, (MinGifFrameMs + o.step - 1) / o.step);
-        }
+        const uint64_t step = AnimationStep(o), frameMs = step * o.every;
+        if (frameMs < MinGifFrameMs)
+            return UsageError("render: --gif with --step %u (a step of %" PRIu64 " ms) and --every %u shows "
+                              "each frame for %" PRIu64 " ms, less than the %" PRIu64
+                              " ms GIF players keep to; use --every %" PRIu64,
+                              o.step, step, o.every, frameMs, MinGifFrameMs, (MinGifFrameMs + step - 1) / step);
         if (frameMs > MaxGifFrameMs)
-            return UsageError("render: --gif with --step %u and --every %u shows each frame for %" PRIu64
-                              " ms, more than a GIF's longest delay of %" PRIu64 " ms",
-                              o.step, o.every, frameMs, MaxGifFrameMs);
+            return UsageError("render: --gif with --step %u (a step of %" PRIu64 " ms) and --every %u shows "
+                              "each frame for %" PRIu64 " ms, more than a GIF's longest delay of %" PRIu64 " ms",
+                              o.step, step, o.every, frameMs, MaxGifFrameMs);
     }
     return RefuseTerminal(o, o.gif != nullptr ? o.gif : o.out);
 }
@@ -319,7 +324,7 @@ int RenderGif(const RunOptions& o)
     FreshStart(o);
     std::string error;
     bool ok = BeginGif(file, error);
-    const uint64_t frameMs = uint64_t{o.step} * o.every;
+    const uint64_t frameMs = AnimationStep(o) * o.every;
     uint64_t shown = 0;
     for (uint32_t frame = 1; ok && frame <= o.frames; ++frame) {
         StepFrame(o);

@@ -50,18 +50,21 @@ const char* const RenderUsage =
     "        [--every K] [--from F] --gif FILE.gif)\n"
     "    Paint N frames as the saver does, each MS milliseconds after the last,\n"
     "    into a W x H buffer (800x600 unless --size says otherwise; --preview draws\n"
-    "    single-pixel points, as in the display settings' little screen).\n"
+    "    single-pixel points, as in the display settings' little screen). As in\n"
+    "    the saver, the animation's step is MS clamped to 10 to 200 ms: --step 5\n"
+    "    paints what --step 10 paints.\n"
     "    --out FILE.png     write the last frame; '-' writes it to standard output\n"
     "    --every K [--from F] --out DIR\n"
     "                       write frames F, F + K, F + 2K ... up to N (F is K unless\n"
     "                       given) as DIR/frame-NNNNN.png\n"
     "    --gif FILE.gif     write the same frames (every frame without --every) as\n"
     "                       one looping animated GIF of grey levels; '-' writes it to\n"
-    "                       standard output. Each GIF frame shows for MS x K\n"
-    "                       milliseconds, kept in whole hundredths of a second so\n"
-    "                       that the sum stays exact (MS 16, K 2: 3, 3, 4, 3, 3 ...);\n"
-    "                       MS x K must be at least 20, since players show shorter\n"
-    "                       delays slower: at 10 ms steps use --every 2.\n";
+    "                       standard output. Each GIF frame shows for K steps of\n"
+    "                       the animation (MS clamped to 10 to 200) in milliseconds,\n"
+    "                       kept in whole hundredths of a second so that the sum\n"
+    "                       stays exact (MS 16, K 2: 3, 3, 4, 3, 3 ...); that must\n"
+    "                       be at least 20 ms, since players show shorter delays\n"
+    "                       slower: at 10 ms steps use --every 2.\n";
 
 const char* const GalleryUsage =
     "gallery --out FILE.png\n"
@@ -113,7 +116,7 @@ int Dispatch(int argc, char** argv)
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::puts("zentrix-tool " ZX_VERSION_TEXT);
+        std::puts("zentrix-tool " ZX_VERSION_TEXT "\n" ZX_COPYRIGHT_TEXT "\n" ZX_LICENCE_TEXT);
         return 0;
     }
     for (const Command& c : Commands) {

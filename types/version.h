@@ -14,3 +14,7 @@
 #define ZX_VERSION_SHORT ZX_VERSION_STRINGIZE(ZX_VERSION_MAJOR) "." ZX_VERSION_STRINGIZE(ZX_VERSION_MINOR)
 #define ZX_VERSION_TEXT \
     ZX_VERSION_SHORT "." ZX_VERSION_STRINGIZE(ZX_VERSION_PATCH) "." ZX_VERSION_STRINGIZE(ZX_VERSION_BUILD)
+
+/* The licence, as LICENSE at the top of the tree states it. */
+#define ZX_COPYRIGHT_TEXT "Copyright (c) 2026 the Zentrix authors"
+#define ZX_LICENCE_TEXT "MIT License: free to use, copy, modify and distribute with this notice; see LICENSE."

@@ -34,6 +34,10 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     // focus it would stop painting, and the click would end nothing.
     if (message == WM_MOUSEACTIVATE)
         return MA_NOACTIVATE;
+    // A close sent to a cover, as another program may send it, is a close of the
+    // saver: alone, the cover would go and show that monitor's desktop.
+    if (OnCloseRequest(message, wParam))
+        return 0;
     OnSaverInput(message);
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -1,11 +1,13 @@
 // The screen-saver password hooks: the system's password prompt before the saver may
 // close, and the system's password-change dialog. Both libraries are loaded for the
 // duration of one call and only from the system directory, never from the saver's own
-// folder or the search path. No state of its own; reads the window's close state.
+// folder or the search path; the floating-point settings are the saver's again after
+// either call. No state of its own; reads the window's close state.
 // Main thread.
 #include <cstdint>
 #include <cstring>
 
+#include "extended/x87.h"
 #include "types/decimal.h"
 #include "host/win32/host.h"
 #include "host/win32/saver.h"
@@ -38,6 +40,17 @@ HMODULE LoadSystemLibrary(const char* name)
     return library;
 }
 
+// A module may set the floating-point units as it likes (traps unmasked, another
+// precision or rounding) and return without putting the saver's settings back;
+// the saver's code after the call would trap or round with them.
+bool VerifyKeepingArithmetic(VerifyScreenSavePwdProc verify)
+{
+    const FloatEnvironment saverOwn = SaveFloatEnvironment();
+    const bool answer = verify(SaverWindow) != 0;
+    RestoreFloatEnvironment(saverOwn);
+    return answer;
+}
+
 }  // namespace
 
 bool CheckPassword()
@@ -68,7 +81,7 @@ bool CheckPassword()
     // draws no frames.
     ShowCursor(TRUE);
     PaintEnabled = false;
-    const bool answer = verify == nullptr || verify(SaverWindow) != 0;
+    const bool answer = verify == nullptr || VerifyKeepingArithmetic(verify);
     ShowCursor(FALSE);
     // Unless the window went while the prompt was up, and its drawing objects with it.
     if (SaverCloseState != CloseState::Closed)
@@ -90,7 +103,9 @@ void ChangePassword()
         reinterpret_cast<void*>(GetProcAddress(library, "PwdChangePasswordA")));
     if (change != nullptr) {
         HWND owner = reinterpret_cast<HWND>(static_cast<intptr_t>(ParseDecimal(Argument(2))));
+        const FloatEnvironment saverOwn = SaveFloatEnvironment();
         change("SCRSAVE", owner, 0, 0);
+        RestoreFloatEnvironment(saverOwn);
     }
     FreeLibrary(library);
 }

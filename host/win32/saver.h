@@ -25,6 +25,15 @@ extern CloseState SaverCloseState;
 // Puts SaverCloseState back to its start value (tests).
 void ResetSaverWindow();
 
+// The close's own work once it may go through: the exit flag, the covers down, the
+// drawing objects freed, painting off, the quit message posted. Also for an end
+// that no one can refuse (the message loop ended without the close).
+void FinishClose();
+// A close request to any of the saver's windows (WM_CLOSE, or WM_SYSCOMMAND with
+// SC_CLOSE exactly): runs the close sequence and returns true, so that the message
+// goes no further; any other message: false.
+bool OnCloseRequest(UINT message, WPARAM wParam);
+
 // The user's input on any of the saver's windows (its own, the monitor covers): a
 // key press, a button press, a wheel turn or a move goes through the exit rules to
 // the close sequence; any other message does nothing.

@@ -65,7 +65,7 @@ void OnSize(HWND window)
     ResizeView(ClientRect.right, ClientRect.bottom);
 }
 
-static void FinishClose()
+void FinishClose()
 {
     SaverCloseState = CloseState::Closed;
     ExitRequested = true;
@@ -120,8 +120,22 @@ void OnSaverInput(UINT message)
         CloseSaver();
 }
 
+bool OnCloseRequest(UINT message, WPARAM wParam)
+{
+    // The default handling of WM_CLOSE would destroy the window whatever the
+    // password said; the saver's windows go with the process instead. SC_CLOSE passed
+    // on would come back as WM_CLOSE and ask a second time; its forms with other low
+    // bits do come back that way, and ask once.
+    if (message != WM_CLOSE && !(message == WM_SYSCOMMAND && wParam == SC_CLOSE))
+        return false;
+    CloseSaver();
+    return true;
+}
+
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (OnCloseRequest(message, wParam))
+        return 0;
     switch (message) {
     case WM_CREATE:
         OnCreate();
@@ -161,21 +175,9 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (SaverCloseState != CloseState::Closed)
             FinishClose();
         break;
-    case WM_CLOSE:
-        // The default handling would destroy the window whatever the password said;
-        // the saver's window goes with the process instead.
-        CloseSaver();
-        return 0;
     case WM_DISPLAYCHANGE:
         if (SaverCloseState != CloseState::Closed)
             FollowDisplayLayout();
-        break;
-    case WM_SYSCOMMAND:
-        if (wParam == SC_CLOSE) {
-            // Passed on, it would come back as WM_CLOSE and ask a second time.
-            CloseSaver();
-            return 0;
-        }
         break;
     default:
         OnSaverInput(message);

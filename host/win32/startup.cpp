@@ -17,6 +17,9 @@ const char* CommandArg = "";
 HWND PreviousActiveWindow = nullptr;
 RECT ParentRect = {0, 0, 0, 0};
 
+// The full-screen saver's hold on FullScreenMutexName, from its start to its close.
+static HANDLE FullScreenMutex = nullptr;
+
 void ResetStartup()
 {
     CommandArg = "";
@@ -98,8 +101,8 @@ static void RedrawDesktop()
 
 // Whether a full-screen saver runs already, or starts at this moment. A full-screen
 // saver takes the named mutex before it looks for the window and keeps it until its
-// process ends, so that of two started at once only one passes; a preview only
-// looks, so that a running preview never stops a new instance.
+// close has gone through, so that of two started at once only one passes; a
+// preview only looks, so that a running preview never stops a new instance.
 static bool AnotherSaverRuns(bool fullScreen)
 {
     if (fullScreen) {
@@ -108,6 +111,7 @@ static bool AnotherSaverRuns(bool fullScreen)
             CloseHandle(mutex);
             return true;
         }
+        FullScreenMutex = mutex;
     } else {
         HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, FullScreenMutexName);
         if (mutex != nullptr) {
@@ -116,6 +120,19 @@ static bool AnotherSaverRuns(bool fullScreen)
         }
     }
     return FindWindowA(SaverClassName, SaverTitle) != nullptr;
+}
+
+void RunMessageLoop()
+{
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    // A quit that another program posted, or a fetch that failed: the end nobody
+    // asked the password for still takes the covers down and stops the timer.
+    if (SaverCloseState != CloseState::Closed)
+        FinishClose();
 }
 
 // The saver window, from the single-instance test to the restored system state.
@@ -142,6 +159,10 @@ static bool RunSaver(SaverMode mode)
     } else {
         HWND parent = reinterpret_cast<HWND>(
             static_cast<intptr_t>(ParseDecimal(Argument(2))));
+        // A handle that names no window is a missing parent, the special ones among
+        // them: a child of HWND_MESSAGE ("-" reads as -3) would run unseen for ever.
+        if (!IsWindow(parent))
+            parent = nullptr;
         if (!GetWindowRect(parent, &ParentRect))
             ParentRect = RECT{0, 0, 0, 0};
         PreviewMode = true;
@@ -174,15 +195,16 @@ static bool RunSaver(SaverMode mode)
     if (fullScreen)
         SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &scratch, 0);
 
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    RunMessageLoop();
 
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
     if (fullScreen) {
-        ShowWindow(SaverWindow, SW_HIDE);
+        // The window goes before the desktop's redraw, and with it and the mutex the
+        // saver's claim: a full-screen start while the redraw is awaited runs.
+        DestroyWindow(SaverWindow);
+        if (FullScreenMutex != nullptr)
+            CloseHandle(FullScreenMutex);
+        FullScreenMutex = nullptr;
         RedrawDesktop();
     }
     return true;

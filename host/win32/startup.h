@@ -22,5 +22,9 @@ const char* NormaliseCommandArg(const char* arg);
 // Exact, case-sensitive: "A"/"a", "S"/"s", "P"/"p"; anything else is settings.
 SaverMode ModeOf(const char* arg);
 
+// The saver's message loop, until the quit message or a failed fetch; a loop that
+// ended without the close finishes it (no password asked).
+void RunMessageLoop();
+
 // The whole run; returns the exit code, which is always 0.
 int RunZentrix();

@@ -87,31 +87,37 @@ XImage* MakeShmImage(int32_t w, int32_t h)
                                     static_cast<unsigned>(h));
     if (image == nullptr)
         return nullptr;
-    // From the segment's creation to its removal mark no signal may end the
-    // process, or the segment would outlive it.
+    // The segment is marked for removal as soon as this process has it attached,
+    // before the server hears of it: Linux still lets the server attach a marked
+    // segment, and the kernel frees it once the last attachment goes, however
+    // either side ends. What no signal mask covers (SIGKILL) can still land between
+    // shmget and that mark, two system calls apart with no round trip between them;
+    // every other signal waits until the mark is made.
     sigset_t all, before;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &before);
     Segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height,
                            IPC_CREAT | 0600);
-    bool attached = false;
+    Segment.shmaddr = reinterpret_cast<char*>(-1);
     if (Segment.shmid >= 0) {
         Segment.shmaddr = static_cast<char*>(shmat(Segment.shmid, nullptr, 0));
-        if (Segment.shmaddr != reinterpret_cast<char*>(-1)) {
-            Segment.readOnly = False;
-            AttachFailed = false;
-            XSync(Target.display, False);
-            XErrorHandler fatal = XSetErrorHandler(TrapAttachError);
-            XShmAttach(Target.display, &Segment);
-            XSync(Target.display, False);
-            XSetErrorHandler(fatal);
-            attached = !AttachFailed;
-            if (!attached)
-                shmdt(Segment.shmaddr);
-        }
         shmctl(Segment.shmid, IPC_RMID, nullptr);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
+    bool attached = false;
+    if (Segment.shmaddr != reinterpret_cast<char*>(-1)) {
+        Segment.readOnly = False;
+        AttachFailed = false;
+        // Errors of the requests before the attach still go to the fatal handler.
+        XSync(Target.display, False);
+        XErrorHandler fatal = XSetErrorHandler(TrapAttachError);
+        XShmAttach(Target.display, &Segment);
+        XSync(Target.display, False);
+        XSetErrorHandler(fatal);
+        attached = !AttachFailed;
+        if (!attached)
+            shmdt(Segment.shmaddr);
+    }
     if (!attached) {
         XDestroyImage(image);
         return nullptr;

@@ -2,6 +2,7 @@
 // own clock one period apart, copies what each frame changed, and follows the
 // window's size, exposure and (in a window of its own) the input that ends it.
 // Owns the display connection and the window. One thread.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -59,12 +60,62 @@ int OnConnectionLost(Display*)
     Fail();
 }
 
+// X resource ids, windows among them, have the top three of their 32 bits clear.
+constexpr unsigned long MaxResourceId = 0x1FFFFFFFul;
+
+// Whether id can name a window at all; else says so, naming where it came from.
+bool FitsResourceId(unsigned long id, const char* from, const char* text)
+{
+    if (id <= MaxResourceId)
+        return true;
+    std::fprintf(stderr, "zentrix: %s '%s' is not an X window id (those fit in 29 bits)\n", from, text);
+    return false;
+}
+
+// Digits, or hex digits after 0x, as XScreenSaver writes the window's id; no sign,
+// no spaces.
 unsigned long ParseWindowId(const char* text, bool& ok)
 {
     char* end = nullptr;
+    errno = 0;
     const unsigned long id = std::strtoul(text, &end, 0);
-    ok = *text != '\0' && *end == '\0' && id != 0;
+    ok = *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && id != 0;
     return id;
+}
+
+// The checking requests answer their errors through their status instead.
+int IgnoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The attributes of the window to draw into, or a line that says what is wrong with
+// it and exit 1: an id that names no window (a pixmap, say, or nothing at all), or
+// a window without pixels of its own (InputOnly), which would otherwise end in an
+// X error on some later request.
+void ReadGivenWindow(XWindowAttributes& attributes)
+{
+    XSync(TheDisplay, False);
+    const XErrorHandler fatal = XSetErrorHandler(IgnoreError);
+    const bool isWindow = XGetWindowAttributes(TheDisplay, TheWindow, &attributes) != 0;
+    bool isDrawable = isWindow;
+    if (!isWindow) {
+        // Of the drawables, only a pixmap is not a window.
+        Window root;
+        int x, y;
+        unsigned w, h, border, depth;
+        isDrawable = XGetGeometry(TheDisplay, TheWindow, &root, &x, &y, &w, &h, &border, &depth) != 0;
+    }
+    XSetErrorHandler(fatal);
+    if (!isWindow && isDrawable)
+        std::fprintf(stderr, "zentrix: 0x%lx is a pixmap, not a window\n", TheWindow);
+    else if (!isWindow)
+        std::fprintf(stderr, "zentrix: there is no window 0x%lx on this display\n", TheWindow);
+    else if (attributes.c_class == InputOnly)
+        std::fprintf(stderr, "zentrix: the window 0x%lx is InputOnly: it cannot be drawn into\n", TheWindow);
+    else
+        return;
+    Fail();
 }
 
 void MakeOwnWindow()
@@ -106,11 +157,12 @@ void ChooseWindow(int& width, int& height)
                 std::fprintf(stderr, "zentrix: bad $XSCREENSAVER_WINDOW: '%s'\n", env);
                 Fail();
             }
+            if (!FitsResourceId(TheWindow, "$XSCREENSAVER_WINDOW", env))
+                Fail();
         }
     }
-    // A window that does not exist ends here, through OnXError.
     XWindowAttributes attributes;
-    XGetWindowAttributes(TheDisplay, TheWindow, &attributes);
+    ReadGivenWindow(attributes);
     if (!OwnWindow)
         // XScreenSaver holds the keyboard and pointer and ends the saver itself.
         XSelectInput(TheDisplay, TheWindow, StructureNotifyMask | ExposureMask);
@@ -267,7 +319,7 @@ uint32_t ClockSeed()
 int main(int argc, char** argv)
 {
     // Whatever the parent left ignored, SIGTERM ends the hack at once (no segment
-    // outlives it: each is marked for removal as soon as it is attached).
+    // outlives it: each is marked for removal as soon as it is attached here).
     std::signal(SIGTERM, SIG_DFL);
     switch (ParseOptions(argc, argv, Options)) {
     case ParseResult::Help:
@@ -279,9 +331,23 @@ int main(int argc, char** argv)
     case ParseResult::Run:
         break;
     }
+    if (Options.window == WindowChoice::Id) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%lx", Options.windowId);
+        if (!FitsResourceId(Options.windowId, "-window-id", text))
+            return 1;
+    }
     TheDisplay = XOpenDisplay(Options.display);
     if (TheDisplay == nullptr) {
         std::fprintf(stderr, "zentrix: cannot open display '%s'\n", XDisplayName(Options.display));
+        return 1;
+    }
+    // Xlib takes the screen number after the dot as an int and checks only that it
+    // is not too large: a negative one, or one that wrapped, would index past the
+    // screens.
+    if (DefaultScreen(TheDisplay) < 0 || DefaultScreen(TheDisplay) >= ScreenCount(TheDisplay)) {
+        std::fprintf(stderr, "zentrix: display '%s' names no screen of its server (its screens are 0 to %d)\n",
+                     XDisplayName(Options.display), ScreenCount(TheDisplay) - 1);
         return 1;
     }
     XSetErrorHandler(OnXError);

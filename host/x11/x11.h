@@ -25,8 +25,9 @@ struct ImageTarget {
 // and returns false.
 bool CanShowFrame(const ImageTarget& target);
 // (Re)makes the image w x h, all black, with a shared-memory segment when the
-// display takes one (the segment is marked for removal as soon as both sides have
-// it, so no exit can leave it behind).
+// display takes one (the segment is marked for removal as soon as this process has
+// it attached, before the server is asked to attach it, so that no exit of either
+// side leaves it behind).
 void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
 // Copies what the frame changed to the window (the rectangles that the changes
 // say cost least), and waits until the server has read it, so that the next frame

@@ -67,10 +67,12 @@ CASES = [
     (["shapes"], 2, "", "unknown command 'shapes'", []),
     (["--help"], 0, r"(?s)usage: zentrix-tool COMMAND.*^figure N.*^picks SEED.*^trace --seed.*"
      r"^render --seed.*^gallery --out.*Exit codes", None, []),
-    (["--version"], 0, r"\Azentrix-tool 1\.7\.1\.1\n\Z", None, []),
+    (["--version"], 0, r"\Azentrix-tool 1\.7\.1\.1\nCopyright \(c\) 2026 the Zentrix authors\nMIT License\b.*\n\Z",
+     None, []),
     *[([c, "--help"], 0, rf"\A{WORD_OF[c]}", None, []) for c in WORD_OF],
     (["render", "--seed", "1", "-h"], 0, rf"\A{WORD_OF['render']}", None, []),
-    (["render", "--help"], 0, r"(?s)\[--size WxH\].*--every K.*MS x K", None, []),
+    (["render", "--help"], 0, r"(?s)\[--size WxH\].*clamped to 10 to 200 ms.*--every K.*clamped to 10 to 200",
+     None, []),
     # Options named in their errors, spelt either way.
     (["render", *RUN], 2, "", "render: --out FILE.png, --every K --out DIR or --gif FILE.gif is required", []),
     (["render", *RUN, "--out"], 2, "", "render: --out needs a value", []),
@@ -107,9 +109,11 @@ CASES = [
     (["render", *SMALL, "--out", "a.png", "--gif", "a.gif"], 2, "", "--out and --gif cannot be used together", []),
     (["render", *GIF, "--step", "10", "--gif", "a.gif"], 2, "", "each frame for 10 ms", []),
     (["render", *GIF, "--step", "10", "--gif", "a.gif"], 2, "", "use --every 2", []),
-    (["render", *GIF, "--step", "7", "--every", "2", "--gif", "a.gif"], 2, "", "use --every 3", []),
-    (["render", *GIF, "--step", "0", "--every", "2", "--gif", "a.gif"], 2, "", "--step above 0", []),
-    (["render", *GIF, "--step", "700000", "--gif", "a.gif"], 2, "", "longest delay", []),
+    (["render", *GIF, "--step", "7", "--gif", "a.gif"], 2, "", "--step 7 (a step of 10 ms)", []),
+    (["render", *GIF, "--step", "0", "--gif", "a.gif"], 2, "", "use --every 2", []),
+    (["render", *GIF, "--step", "700000", "--frames", "3277", "--every", "3277", "--gif", "a.gif"], 2, "",
+     "--step 700000 (a step of 200 ms) and --every 3277 shows each frame for 655400 ms, more than a GIF's "
+     "longest delay", []),
     # Files that cannot be written, named.
     (["render", *RUN, "--out", "missing/a.png"], 1, "", "cannot write missing/a.png", []),
     (["render", *GIF, "--step", "20", "--gif", "missing/a.gif"], 1, "", "cannot write missing/a.gif", []),
@@ -213,6 +217,11 @@ GIFS = [
     # A buffer so small that frames repeat: a frame with nothing new is still a frame.
     (["--seed", "6", "--size", "2x2", "--step", "10", "--frames", "12", "--every", "2"], [2] * 6),
     (["--seed", "5", "--size", "128x96", "--step", "10", "--frames", "14", "--every", "2", "--from", "5"], [2] * 5),
+    # Steps outside 10 to 200 ms move the animation by the clamped step, and the GIF
+    # shows each frame for that long.
+    (["--seed", "7", "--size", "96x72", "--step", "5", "--frames", "8", "--every", "4"], [4, 4]),
+    (["--seed", "7", "--size", "96x72", "--step", "0", "--frames", "4", "--every", "2"], [2, 2]),
+    (["--seed", "7", "--size", "96x72", "--step", "300", "--frames", "3", "--every", "1"], [20] * 3),
 ]
 for opts, delays in GIFS:
     tag = "render --gif " + " ".join(opts)

@@ -6,6 +6,9 @@
 # Run under tools/with-xvfb.sh.
 #   daemon_test.sh path/to/zentrix path/to/screen_shot [screenshot.png]
 # ZX_HACK_ARGS adds options to the hack's command line (e.g. --fps for a picture).
+# ZX_HOME_SETUP is instead a shell command that writes the user's ~/.xscreensaver as a
+# user would (the package's read-me steps): the hack then runs where it is, found as
+# "zentrix" on the daemon's PATH, and is started as the first of the daemon's list.
 set -u
 hack=$1 shot=$2 png=${3:-}
 command -v xscreensaver >/dev/null || { echo "FAIL: xscreensaver is not installed (tools/setup.sh)"; exit 1; }
@@ -17,11 +20,16 @@ cleanup() {
 }
 trap cleanup EXIT
 chmod 755 "$dir"
-# A copy where the unprivileged user can run it, whatever the checkout's rights.
-cp "$hack" "$dir/zentrix"
-chmod 755 "$dir/zentrix"
 mkdir "$dir/home"
-cat >"$dir/home/.xscreensaver" <<CONF
+if [ -n "${ZX_HOME_SETUP:-}" ]; then
+  exe=$(readlink -f "$hack")
+  export PATH="$PATH:$(dirname "$exe")"
+else
+  # A copy where the unprivileged user can run it, whatever the checkout's rights.
+  exe=$dir/zentrix
+  cp "$hack" "$exe"
+  chmod 755 "$exe"
+  cat >"$dir/home/.xscreensaver" <<CONF
 mode:		one
 selected:	0
 timeout:	8:00:00
@@ -34,6 +42,7 @@ dpmsEnabled:	False
 grabDesktopImages:	False
 programs:	$dir/zentrix --root ${ZX_HACK_ARGS:-} \n
 CONF
+fi
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody "$dir/home"
@@ -41,6 +50,9 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 run_user() { env HOME="$dir/home" "${as_user[@]}" "$@"; }
 fail=0
+if [ -n "${ZX_HOME_SETUP:-}" ]; then
+  run_user sh -c "$ZX_HOME_SETUP" || { echo "FAIL: the set-up of ~/.xscreensaver failed"; exit 1; }
+fi
 
 run_user xscreensaver -no-splash >"$dir/daemon.log" 2>&1 &
 daemon_pid=$!
@@ -54,11 +66,15 @@ done
 
 hack_pids() {  # the processes running the copy of the hack
   for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/exe" 2>/dev/null)" = "$dir/zentrix" ] && echo "${p#/proc/}"
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$exe" ] && echo "${p#/proc/}"
   done
 }
 
-run_user xscreensaver-command -activate >/dev/null
+if [ -n "${ZX_HOME_SETUP:-}" ]; then
+  run_user xscreensaver-command -select 1 >/dev/null
+else
+  run_user xscreensaver-command -activate >/dev/null
+fi
 running=
 for _ in $(seq 100); do
   running=$(hack_pids)

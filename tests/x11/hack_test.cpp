@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <X11/Xatom.h>
@@ -18,6 +21,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -570,6 +577,55 @@ TEST_F(HackTest, LostWindowExitsOneWithOneLine)
     EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
 }
 
+// What the hack cannot draw into is refused at the start, exit 1, with one line that
+// says what is wrong (no X error text): a screen number that names no screen, an id
+// that cannot be a window's (one above 29 bits would reach the server cut to 32 and
+// draw into another window), a window without pixels, a pixmap.
+TEST_F(HackTest, RefusesWhatItCannotDrawIntoWithOneLine)
+{
+    const Window win = MakeWindow(160, 120);
+    XSetWindowAttributes none = {};
+    const Window inputOnly =
+        XCreateWindow(Dpy, DefaultRootWindow(Dpy), 0, 0, 50, 50, 0, 0, InputOnly, CopyFromParent, 0, &none);
+    const Pixmap pixmap = XCreatePixmap(Dpy, DefaultRootWindow(Dpy), 50, 50,
+                                        static_cast<unsigned>(DefaultDepth(Dpy, DefaultScreen(Dpy))));
+    XSync(Dpy, False);
+    const std::string display = DisplayString(Dpy), beyond32 = Hex(win | (1ul << 32));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string screensaverWindow;  // empty: none
+        const char* says;
+    };
+    const Case cases[] = {
+        {"screen 2^31", {"-display", display + ".2147483648", "-root"}, "", "no screen"},
+        {"screen 2^32 - 1", {"-display", display + ".4294967295", "-root"}, "", "no screen"},
+        {"screen -1", {"-display", display + ".-1", "-window"}, "", "no screen"},
+        {"-window-id above 32 bits", {"-window-id", beyond32}, "", "29 bits"},
+        {"$XSCREENSAVER_WINDOW above 32 bits", {"-root"}, beyond32, "29 bits"},
+        {"an InputOnly window", {"-window-id", Hex(inputOnly)}, "", "cannot be drawn into"},
+        {"a pixmap", {"-window-id", Hex(pixmap)}, "", "not a window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hack& h = Start(c.args, c.screensaverWindow.empty() ? nullptr : c.screensaverWindow.c_str());
+        const int status = WaitForExit(h, 5000);
+        const std::string err = ReadFile(h.err);
+        if (status == -1 || !WIFEXITED(status)) {
+            ADD_FAILURE() << (status == -1 ? "still running" : "ended by a signal") << ": " << err;
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(LineCount(err), 1) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(err.find("X error"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(AnyPixel(ReadWindow(win, 160, 120), Black)) << "drawn into through a cut id";
+    XFreePixmap(Dpy, pixmap);
+    XDestroyWindow(Dpy, inputOnly);
+    XDestroyWindow(Dpy, win);
+}
+
 // The shared-memory segments whose creator is pid, from ipcs -m -p.
 int SegmentsOf(pid_t pid)
 {
@@ -612,6 +668,216 @@ TEST_F(HackTest, SigtermLeavesNoSharedMemory)
     }
     EXPECT_EQ(left, 0);
     XDestroyWindow(Dpy, win);
+}
+
+// ---- Shared memory that no kill can leave behind ----------------------------------
+
+// The hack's segments (creator pid) and whether each is marked for removal, from
+// /proc/sysvipc/shm: its perms column is the whole mode, SHM_DEST included.
+struct SegmentState {
+    int id;
+    bool marked;
+};
+
+std::vector<SegmentState> SegmentStates(pid_t pid)
+{
+    std::vector<SegmentState> found;
+    FILE* f = std::fopen("/proc/sysvipc/shm", "r");
+    if (f == nullptr)
+        return found;
+    char line[512];
+    std::fgets(line, sizeof line, f);  // the column names
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        long key, id, cpid;
+        unsigned mode;
+        unsigned long size;
+        if (std::sscanf(line, "%ld %ld %o %lu %ld", &key, &id, &mode, &size, &cpid) == 5 && cpid == pid)
+            found.push_back(SegmentState{static_cast<int>(id), (mode & SHM_DEST) != 0});
+    }
+    std::fclose(f);
+    return found;
+}
+
+// A relay between the hack and the test's server, under a display number of its
+// own: it passes the bytes on as they are and reads the hack's requests one by
+// one. Every time the hack waits on the server (GetInputFocus, the round trip of
+// XSync) or asks it to attach a segment, each of the hack's segments must already
+// be marked for removal; a kill of the hack in that wait, or the server's death,
+// would otherwise leave the segment behind. At the attach numbered holdAt it stops
+// passing requests on, so that the hack waits there for good.
+struct Relay {
+    int listenFd = -1, display = -1;
+    pid_t hack = -1;
+    int shmOpcode = -1;
+    int holdAt = 0;
+    std::atomic<int> attaches{0};
+    std::atomic<int> unmarkedWaits{0};   // round trips with an unmarked segment
+    std::atomic<int> unmarkedAttaches{0};
+    std::atomic<bool> held{false}, stop{false};
+    std::thread thread;
+};
+
+constexpr int X_GetInputFocus = 43, X_ShmAttachMinor = 1;
+
+bool OpenRelay(Relay& r)
+{
+    r.listenFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    // Far above the numbers Xvfb -displayfd takes, as an abstract socket, which
+    // libxcb tries first and which leaves no file behind.
+    for (int n = 7000 + getpid() % 2000; n < 9100 && r.display < 0; ++n) {
+        sockaddr_un a = {};
+        a.sun_family = AF_UNIX;
+        const int len = std::snprintf(a.sun_path + 1, sizeof a.sun_path - 1, "/tmp/.X11-unix/X%d", n);
+        if (bind(r.listenFd, reinterpret_cast<sockaddr*>(&a),
+                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len)) == 0)
+            r.display = n;
+    }
+    return r.display >= 0 && listen(r.listenFd, 1) == 0;
+}
+
+int ConnectToServer()
+{
+    const char* name = std::getenv("DISPLAY");
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a = {};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "/tmp/.X11-unix/X%d", std::atoi(name + 1));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SendAll(int fd, const unsigned char* data, size_t n)
+{
+    while (n > 0) {
+        const ssize_t sent = write(fd, data, n);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        n -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// The length of the request (or of the connection's opening block) at the front of
+// the hack's bytes, or 0 while it is not all there.
+size_t NextMessage(const unsigned char* in, size_t size, bool opened)
+{
+    auto u16 = [&](size_t at) { uint16_t v; std::memcpy(&v, in + at, 2); return size_t(v); };
+    auto padded = [](size_t n) { return (n + 3) & ~size_t(3); };
+    size_t n = 0;
+    if (!opened) {
+        if (size >= 12)
+            n = 12 + padded(u16(6)) + padded(u16(8));
+    } else if (size >= 4) {
+        n = 4 * u16(2);
+        if (n == 0 && size >= 8) {  // BIG-REQUESTS: the length in the next word
+            uint32_t big;
+            std::memcpy(&big, in + 4, 4);
+            n = 4 * size_t(big);
+        }
+    }
+    return n != 0 && size >= n ? n : 0;
+}
+
+void CheckRequest(Relay& r, const unsigned char* q)
+{
+    const bool attach = q[0] == r.shmOpcode && q[1] == X_ShmAttachMinor;
+    if (q[0] != X_GetInputFocus && !attach)
+        return;
+    for (const SegmentState& seg : SegmentStates(r.hack))
+        if (!seg.marked)
+            ++(attach ? r.unmarkedAttaches : r.unmarkedWaits);
+    if (attach && ++r.attaches == r.holdAt)
+        r.held = true;
+}
+
+void RunRelay(Relay& r)
+{
+    pollfd listening = {r.listenFd, POLLIN, 0};
+    while (!r.stop && poll(&listening, 1, 50) == 0) {
+    }
+    if (r.stop)
+        return;
+    const int hackFd = accept(r.listenFd, nullptr, nullptr), serverFd = ConnectToServer();
+    std::vector<unsigned char> in;
+    bool opened = false;
+    unsigned char buffer[65536];
+    while (!r.stop) {
+        pollfd fds[2] = {{hackFd, static_cast<short>(r.held ? 0 : POLLIN), 0}, {serverFd, POLLIN, 0}};
+        if (poll(fds, 2, 50) <= 0)
+            continue;
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = read(serverFd, buffer, sizeof buffer);
+            if (n <= 0 || !SendAll(hackFd, buffer, static_cast<size_t>(n)))
+                break;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP)) {
+            const ssize_t n = read(hackFd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            in.insert(in.end(), buffer, buffer + n);
+            // Whole requests only, each looked at before the server sees it; none
+            // after the held one.
+            size_t done = 0, length;
+            while (!r.held && (length = NextMessage(in.data() + done, in.size() - done, opened)) != 0) {
+                if (opened)
+                    CheckRequest(r, &in[done]);
+                if (r.held)
+                    break;
+                opened = true;
+                if (!SendAll(serverFd, &in[done], length))
+                    break;
+                done += length;
+            }
+            in.erase(in.begin(), in.begin() + done);
+        }
+    }
+    close(hackFd);
+    close(serverFd);
+}
+
+// The segment of each shared-memory image is marked for removal before the server
+// is first asked anything about it: a SIGKILL while the hack waits for the server to
+// attach it, at the start or after a resize, leaves nothing.
+TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
+{
+    for (int holdAt : {1, 2}) {
+        SCOPED_TRACE(holdAt == 1 ? "the first image" : "the image after a resize");
+        Relay relay;
+        ASSERT_TRUE(OpenRelay(relay));
+        int event, error;
+        ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+        relay.holdAt = holdAt;
+        const Window win = MakeWindow(640, 480);
+        Hack& h = Start({"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win), "-delay", "5000"});
+        relay.hack = h.pid;
+        relay.thread = std::thread(RunRelay, std::ref(relay));
+        for (int waited = 0; waited < 5000 && relay.attaches < 1; waited += 10)
+            usleep(10000);
+        if (holdAt == 2) {
+            XResizeWindow(Dpy, win, 700, 500);
+            XSync(Dpy, False);
+        }
+        for (int waited = 0; waited < 5000 && !relay.held; waited += 10)
+            usleep(10000);
+        ASSERT_TRUE(relay.held) << "no attach request came: " << ReadFile(h.err);
+        EXPECT_EQ(relay.unmarkedAttaches, 0) << "an attach request came before its segment was marked";
+        EXPECT_EQ(relay.unmarkedWaits, 0) << "the hack waited on the server with a segment not yet marked";
+        EXPECT_EQ(SegmentStates(h.pid).size(), 1u);
+        const pid_t pid = h.pid;
+        kill(pid, SIGKILL);
+        EXPECT_NE(WaitForExit(h, 2000), -1);
+        EXPECT_EQ(SegmentStates(pid).size(), 0u) << "a segment outlived the kill";
+        relay.stop = true;
+        relay.thread.join();
+        close(relay.listenFd);
+        for (const SegmentState& seg : SegmentStates(pid))
+            shmctl(seg.id, IPC_RMID, nullptr);
+        XDestroyWindow(Dpy, win);
+    }
 }
 
 // ---- Input -----------------------------------------------------------------------

@@ -5,6 +5,7 @@ command line accepted by the hack (which then runs until it is stopped).
 Run under tools/with-xvfb.sh.
     xml_test.py path/to/zentrix.xml path/to/zentrix"""
 import itertools
+import re
 import signal
 import subprocess
 import sys
@@ -47,6 +48,15 @@ for id_, args in want.items():
 delay = root.find("number[@id='delay']")
 if delay is None or delay.get("default") != "10000":
     failures.append("the frame period's default is not the hack's 10000 microseconds")
+# What every hack's XML on Debian has: the video link, the updater element and the
+# description's closing "Written by ...; year." line.
+if root.find("video") is None or not (root.find("video").get("href") or "").startswith("https://"):
+    failures.append("no <video href=\"https://...\"/>")
+if root.find("xscreensaver-updater") is None:
+    failures.append("no <xscreensaver-updater />")
+description = (root.findtext("_description") or "").strip()
+if not re.search(r"\n\nWritten by [^\n]+; \d{4}\.\Z", description):
+    failures.append("the description does not end in a \"Written by ...; year.\" paragraph")
 if command != ["--root"]:
     failures.append(f"the command is {command}, expected --root")
 

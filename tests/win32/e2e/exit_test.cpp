@@ -191,6 +191,48 @@ TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
 }
 
+// ---- A password module that keeps its own floating-point settings ---------------
+
+// What a module may leave behind when it returns: the x87 unit trapping inexact
+// results, or trapping everything with a 24-bit significand.
+struct LeftSettings {
+    const char* name;
+    DWORD x87Control, sseControl;
+};
+
+const LeftSettings Leaves[] = {
+    {"X87InexactUnmasked", 0x035F, LeaveAlone},
+    {"X87AllUnmasked", 0x0000, LeaveAlone},
+};
+
+class LeftByTheModule : public ExitTest, public ::testing::WithParamInterface<LeftSettings> {};
+
+TEST_P(LeftByTheModule, TheSaverGoesOnPaintingAndEndsWhenAccepted)
+{
+    SetUsePassword(true);
+    SetPasswordAnswer(false);
+    SetPasswordLeaves(GetParam().x87Control, GetParam().sseControl);
+    Start();
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    ASSERT_TRUE(WaitForPasswordCalls(1, ExitLimit)) << "no password prompt";
+
+    // A trap ends the process within a couple of seconds; a saver caught in one
+    // stops painting.
+    EXPECT_TRUE(StillRunning(saver, 2500)) << "ended with " << std::hex << WaitForExit(saver, 0);
+    Picture before = CaptureScreen();
+    Sleep(300);
+    EXPECT_GT(DifferentPixels(before, CaptureScreen()), 0) << "no longer painting";
+
+    SetPasswordAnswer(true);
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, LeftByTheModule, ::testing::ValuesIn(Leaves),
+                         [](const ::testing::TestParamInfo<LeftSettings>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // ---- Another program that hangs ---------------------------------------------------
 
 // A program on the desktop whose window no longer reads its messages must not hold
@@ -204,6 +246,25 @@ TEST_F(ExitTest, AHungWindowElsewhereDoesNotHoldTheExit)
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(WaitForExit(saver, HungExitLimit), 0u) << "the exit waits on the hung window";
     EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window)) << "the saver window stays up";
+}
+
+// The ending saver waits for the desktop's redraw, which the hung window holds; a
+// full-screen start meanwhile is a saver of its own, not a second one.
+TEST_F(ExitTest, AStartWhileTheLastSaverWaitsForTheRedrawRuns)
+{
+    second = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
+    ASSERT_NE(WaitForTopWindow(second.id, "ZentrixTestHung", StartLimit), nullptr);
+    Start();
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && IsWindowVisible(window) && GetTickCount() - start < ExitLimit)
+        Sleep(5);
+    ASSERT_TRUE(StillRunning(saver)) << "gone before its redraw wait";
+    SaverProcess next = StartSaver("/s");
+    EXPECT_NE(WaitForTopWindow(next.id, "Zentrix", StartLimit), nullptr)
+        << "the start took the ending saver for a running one";
+    EXPECT_TRUE(StillRunning(next, 500));
+    StopSaver(next);
 }
 
 }  // namespace

@@ -216,7 +216,8 @@ TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
 }
 
+// "-" reads as -3, the parent of message-only windows, as 4294967293 does.
 INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindow,
-                         ::testing::Values("/p", "/P", "dead"));
+                         ::testing::Values("/p", "/P", "dead", "/p -", "/p 4294967293"));
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/win32/e2e/saver_process.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/win32/unit/password_module.h"
 
@@ -15,7 +16,9 @@ std::string WinePath(const char* hostPath)
 
 std::string SaverPath()
 {
-    return WinePath(ZX_SCR_PATH);
+    // ZX_SCR names another copy (the one unpacked from the release zip).
+    const char* other = std::getenv("ZX_SCR");
+    return WinePath(other && *other ? other : ZX_SCR_PATH);
 }
 
 std::wstring SaverPathW()

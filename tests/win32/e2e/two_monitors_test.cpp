@@ -130,4 +130,31 @@ TEST_F(TwoMonitors, AClickOnTheOtherMonitorAsksAndAnAcceptedOneEndsTheSaver)
     EXPECT_FALSE(IsWindow(cover));
 }
 
+// Closes sent to the cover from another program: each one asks, a refused one
+// leaves the cover black over the live desktop, an accepted one ends the saver.
+TEST_F(TwoMonitors, ACloseSentToTheCoverIsACloseOfTheSaver)
+{
+    SetUsePassword(true);
+    SetPasswordAnswer(false);
+    Start();
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } closes[] = {{WM_CLOSE, 0}, {WM_SYSCOMMAND, SC_CLOSE}, {WM_SYSCOMMAND, SC_CLOSE | 3}};
+    DWORD calls = 0;
+    for (const auto& close : closes) {
+        PostMessageA(cover, close.message, close.wParam, 0);
+        ASSERT_TRUE(WaitForPasswordCalls(++calls, ExitLimit))
+            << std::hex << close.message << " " << close.wParam << ": no password prompt";
+        EXPECT_TRUE(StillRunning(saver, 300));
+        EXPECT_TRUE(IsWindowVisible(cover)) << std::hex << close.message << " " << close.wParam;
+        EXPECT_EQ(CheckCloud(CaptureScreen(SecondMonitor)).lit, 0) << "the live desktop shows";
+    }
+    EXPECT_EQ(PasswordCalls(), calls) << "asked twice for one close";
+
+    SetPasswordAnswer(true);
+    PostMessageA(cover, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
 }  // namespace

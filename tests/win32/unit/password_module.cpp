@@ -1,8 +1,10 @@
 // A stand-in for the system's PASSWORD.CPL: VerifyScreenSavePwd answers what the test
-// stored, records the owner window it was given, and records every load with the
-// path of the copy loaded. Built without the export (ZX_NO_VERIFY) it stands for a
+// stored, records the owner window it was given, leaves the floating-point control
+// words the test asked for, and records every load with the path of the copy loaded. Built without the export (ZX_NO_VERIFY) it stands for a
 // module that lacks the function. No state beyond the registry.
 #include <windows.h>
+
+#include <cstdint>
 
 #include "tests/win32/unit/password_module.h"
 
@@ -58,9 +60,19 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 extern "C" BOOL WINAPI VerifyScreenSavePwd(HWND owner)
 {
     BOOL answer = TRUE;
+    bool leaveX87 = false, leaveSse = false;
+    uint16_t x87 = 0;
+    uint32_t sse = 0;
     HKEY key = OpenRecordKey();
     if (key != nullptr) {
         answer = ReadDword(key, ZX_PASSWORD_ANSWER, 1) != 0;
+        const DWORD none = 0xFFFFFFFF;
+        const DWORD x87Word = ReadDword(key, ZX_PASSWORD_LEAVE_X87, none);
+        const DWORD sseWord = ReadDword(key, ZX_PASSWORD_LEAVE_SSE, none);
+        leaveX87 = x87Word != none;
+        leaveSse = sseWord != none;
+        x87 = static_cast<uint16_t>(x87Word);
+        sse = sseWord;
         WriteDword(key, ZX_PASSWORD_CALLS, ReadDword(key, ZX_PASSWORD_CALLS, 0) + 1);
         WriteDword(key, ZX_PASSWORD_OWNER,
                    static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(owner)));
@@ -68,6 +80,11 @@ extern "C" BOOL WINAPI VerifyScreenSavePwd(HWND owner)
     }
     if (owner != nullptr && IsWindow(owner))
         SendMessageA(owner, RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE), 0, 0);
+    // Last, so that nothing of the module's own runs with them.
+    if (leaveSse)
+        __asm__ volatile("ldmxcsr %0" : : "m"(sse) : "memory");
+    if (leaveX87)
+        __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(x87) : "memory");
     return answer;
 }
 #endif

@@ -6,6 +6,11 @@
 #define ZX_PASSWORD_MODULE_KEY "Software\\ZentrixTest\\PasswordModule"
 // DWORD, read at every call: what VerifyScreenSavePwd returns (missing: 1, accept).
 #define ZX_PASSWORD_ANSWER "Answer"
+// DWORDs, read at every call: when present, VerifyScreenSavePwd leaves the x87
+// control word and the SSE control register (MXCSR) set to them when it returns,
+// as a module that sets its own and never puts the caller's back.
+#define ZX_PASSWORD_LEAVE_X87 "LeaveX87Control"
+#define ZX_PASSWORD_LEAVE_SSE "LeaveSseControl"
 // DWORD, counted up at every call.
 #define ZX_PASSWORD_CALLS "Calls"
 // DWORD, the owner window handle of the last call.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "extended/x87.h"
 #include "host/win32/host.h"
 #include "tests/win32/unit/support.h"
 
@@ -51,6 +52,7 @@ protected:
     DWORD switchType = 0;
     std::string switchBytes;
     KeyState savedModuleKey;
+    FloatEnvironment ownArithmetic;
     std::wstring backup;
     std::wstring beside;
 
@@ -82,10 +84,12 @@ protected:
         // A running saver: painting on, some movement counted.
         PaintEnabled = true;
         MouseMoveCount = 3;
+        ownArithmetic = SaveFloatEnvironment();
     }
 
     void TearDown() override
     {
+        RestoreFloatEnvironment(ownArithmetic);  // whatever a failed case left
         DestroyWindow(SaverWindow);
         DeleteFileW(beside.c_str());
         EXPECT_TRUE(RestoreFile(SystemPasswordModule(), backup));
@@ -185,6 +189,37 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
     }
 }
 
+// What a module may leave in the floating-point units when it returns: traps
+// unmasked, another precision and rounding, denormals flushed. The saver goes on
+// with its own settings and flags, whatever the answer.
+TEST_F(PasswordCheck, TheSaversFloatingPointSettingsComeBackAfterThePrompt)
+{
+    const struct {
+        DWORD x87Control, sseControl;
+    } leaves[] = {
+        {0x035F, LeaveAlone},  // x87 inexact results trap
+        {0x0000, 0x6000},      // everything traps; 24 bits, SSE toward zero
+        {0x0F7F, 0x9FC0},      // x87 toward zero; SSE flushes denormals
+    };
+    SwitchOn();
+    const uint16_t x87 = ReadX87Control();
+    const uint32_t sse = ReadSseControl();
+    for (const auto& leave : leaves)
+        for (bool accept : {false, true}) {
+            SetPasswordAnswer(accept);
+            SetPasswordLeaves(leave.x87Control, leave.sseControl);
+            const bool answer = CheckPassword();
+            // Read before anything else can trap.
+            const uint16_t x87After = ReadX87Control();
+            const uint32_t sseAfter = ReadSseControl();
+            RestoreFloatEnvironment(ownArithmetic);
+            EXPECT_EQ(answer, accept);
+            EXPECT_EQ(x87After, x87) << std::hex << leave.x87Control << " " << accept;
+            EXPECT_EQ(sseAfter, sse) << std::hex << leave.sseControl << " " << accept;
+        }
+    EXPECT_EQ(ReadPasswordRecord().calls, 6u);
+}
+
 TEST_F(PasswordCheck, AModuleWithoutTheFunctionLetsTheSaverClose)
 {
     SwitchOn();
@@ -247,6 +282,10 @@ DWORD WINAPI RecordChange(LPCSTR provider, HWND owner, DWORD reserved1, DWORD re
     Change.owner = owner;
     Change.reserved1 = reserved1;
     Change.reserved2 = reserved2;
+    // A change dialog that leaves the floating-point units trapping everything.
+    const uint16_t x87 = 0x0000;
+    const uint32_t sse = 0x0000;
+    __asm__ volatile("ldmxcsr %0\n\tfnclex\n\tfldcw %1" : : "m"(sse), "m"(x87) : "memory");
     return 0;
 }
 
@@ -305,11 +344,18 @@ TEST(ChangePassword, CallsTheSystemChangeDialogWithTheHandleFromTheCommandLine)
         {"Zentrix.scr /a", nullptr},
         {"Zentrix.scr /A 12a", reinterpret_cast<HWND>(169)},
     };
+    const FloatEnvironment own = SaveFloatEnvironment();
     for (const Case& c : cases) {
         ResetHostState();
         Arguments = SplitCommandLine(c.line);
         Change = ChangeCall{};
         ChangePassword();
+        // The saver's own settings, whatever the dialog left.
+        const uint16_t x87After = ReadX87Control();
+        const uint32_t sseAfter = ReadSseControl();
+        RestoreFloatEnvironment(own);
+        EXPECT_EQ(x87After, ReadX87Control()) << c.line;
+        EXPECT_EQ(sseAfter, ReadSseControl()) << c.line;
         EXPECT_EQ(Change.calls, 1);
         EXPECT_EQ(Change.provider, "SCRSAVE");
         EXPECT_EQ(Change.owner, c.owner);

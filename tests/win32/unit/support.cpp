@@ -221,6 +221,20 @@ void SetPasswordAnswer(bool accept)
     WriteDwordValue(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, ZX_PASSWORD_ANSWER, accept ? 1 : 0);
 }
 
+void SetPasswordLeaves(DWORD x87Control, DWORD sseControl)
+{
+    const struct {
+        const char* name;
+        DWORD value;
+    } leaves[] = {{ZX_PASSWORD_LEAVE_X87, x87Control}, {ZX_PASSWORD_LEAVE_SSE, sseControl}};
+    for (const auto& leave : leaves) {
+        if (leave.value == LeaveAlone)
+            RegDeleteKeyValueA(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, leave.name);
+        else
+            WriteDwordValue(HKEY_CURRENT_USER, ZX_PASSWORD_MODULE_KEY, leave.name, leave.value);
+    }
+}
+
 PasswordRecord ReadPasswordRecord()
 {
     PasswordRecord r{};

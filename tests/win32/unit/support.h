@@ -76,6 +76,10 @@ std::wstring ProgramPath();
 std::wstring SystemPasswordModule();
 // What the module's next VerifyScreenSavePwd returns.
 void SetPasswordAnswer(bool accept);
+// What the module's VerifyScreenSavePwd leaves in the x87 control word and in the
+// SSE control register when it returns; LeaveAlone (the start) leaves either as it is.
+constexpr DWORD LeaveAlone = 0xFFFFFFFF;
+void SetPasswordLeaves(DWORD x87Control, DWORD sseControl);
 // The module's records: calls, last owner, loads, last path loaded from.
 struct PasswordRecord {
     DWORD calls;

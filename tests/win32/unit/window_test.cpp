@@ -470,6 +470,24 @@ TEST_F(CoversTest, InputOnACoverCountsAsOnTheSaverWindowAndTheCloseTakesThemAway
     EXPECT_EQ(CoverCount, 0);
 }
 
+// A quit from elsewhere, or a failed fetch, ends the loop without the close: the
+// loop finishes it.
+TEST_F(CoversTest, ALoopEndedWithoutTheCloseFinishesIt)
+{
+    FakeLayout = Layout(0, {Primary, Left});
+    CoverOtherMonitors();
+    const HWND cover = Covers[0];
+    SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    PostQuitMessage(0);
+    RunMessageLoop();
+    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_TRUE(ExitRequested);
+    EXPECT_EQ(CoverCount, 0);
+    EXPECT_FALSE(IsWindow(cover));
+    EXPECT_EQ(BackDC, nullptr);
+    EXPECT_FALSE(PaintEnabled);
+}
+
 TEST_F(CoversTest, ALayoutChangeCoversTheNewLayoutAndResizesTheSaverWindow)
 {
     FakeLayout = Layout(0, {Primary, Right});
@@ -512,6 +530,36 @@ TEST_F(PromptTest, ARefusedCloseFromACoverLeavesTheCoversUp)
     SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Closed);
     EXPECT_EQ(CoverCount, 0);
+}
+
+// A close sent to a cover (as another program may send it) is a close of the saver:
+// it asks once, and refused it leaves the cover up.
+TEST_F(PromptTest, ACloseSentToACoverIsACloseOfTheSaver)
+{
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } closes[] = {{WM_CLOSE, 0}, {WM_SYSCOMMAND, SC_CLOSE}, {WM_SYSCOMMAND, SC_CLOSE | 3}};
+    ListMonitors = ListFakeMonitors;
+    FakeLayout = Layout(0, {Primary, Left});
+    for (const auto& close : closes) {
+        ResetSaverWindow();
+        RemoveCovers();
+        CoverOtherMonitors();
+        ASSERT_EQ(CoverCount, 1);
+        const HWND cover = Covers[0];
+        for (bool accept : {false, true}) {
+            SetPasswordAnswer(accept);
+            ClearPasswordRecord();
+            SendMessageA(cover, close.message, close.wParam, 0);
+            const char* name = close.message == WM_CLOSE ? "WM_CLOSE" : "SC_CLOSE";
+            EXPECT_EQ(ReadPasswordRecord().calls, 1u) << name << std::hex << close.wParam;
+            EXPECT_EQ(SaverCloseState, accept ? CloseState::Closed : CloseState::Running) << name;
+            EXPECT_EQ(IsWindow(cover) != FALSE, !accept) << name << " " << accept;
+            EXPECT_EQ(CoverCount, accept ? 0 : 1) << name << " " << accept;
+        }
+        DrainQuit();
+    }
 }
 
 // ---- Overlay text ---------------------------------------------------------------------

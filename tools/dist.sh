@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# make dist: the release files of the commit that is checked out, in build/dist/ (the
+# work trees they are built in under build/dist-work/). The same commit gives the
+# same bytes in any folder: times from the commit (SOURCE_DATE_EPOCH), no paths or
+# link times in the programs, fixed order, owners and times in the archives.
+#   zentrix-VERSION-windows.zip   Zentrix.scr, README.txt (CRLF), LICENSE.txt
+#   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
+#   index.html                    the page, with its install links to the files beside it
+#   README.html, docs/            the README and its pictures, for the page's "how" link
+#   SHA256SUMS                    the SHA-256 of every file above
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+out=$root/build/dist
+work=$root/build/dist-work
+jobs=${JOBS:-$(nproc)}
+# Debian's Python, with Debian's python3-markdown, whatever python3 is first on PATH.
+python=/usr/bin/python3
+
+version=$(sed -n 's/^#define ZX_VERSION_\(MAJOR\|MINOR\|PATCH\|BUILD\) \([0-9][0-9]*\)$/\2/p' types/version.h | paste -sd.)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "dist: no version in types/version.h" >&2; exit 1; }
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
+    { echo "dist: not a git checkout; set SOURCE_DATE_EPOCH" >&2; exit 1; }
+fi
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+  echo "dist: note: the tree has changes that are not committed; the files are not the commit's"
+fi
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
+# Debian's emscripten finds its node modules here, whichever node is first on PATH.
+export NODE_PATH=/usr/share/nodejs
+umask 022
+
+# ---- The three builds, each only the target the release takes -------------------
+quiet() { "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; exit 1; }; }
+mkdir -p "$work"
+toolchain=
+[ -f "$work/win32/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+quiet cmake -S . -B "$work/native" -DCMAKE_BUILD_TYPE=Release
+quiet cmake --build "$work/native" -j "$jobs" --target zentrix zentrix_man
+quiet cmake -S . -B "$work/win32" -DCMAKE_BUILD_TYPE=MinSizeRel $toolchain
+quiet cmake --build "$work/win32" -j "$jobs" --target zentrix_scr
+quiet emcmake cmake -S . -B "$work/web" -DCMAKE_BUILD_TYPE=Release
+quiet cmake --build "$work/web" -j "$jobs" --target page
+
+rm -rf "$out"
+mkdir -p "$out"
+files=()
+
+# ---- Windows: the saver, its read-me and the licence -----------------------------
+zip_name=zentrix-$version-windows.zip
+sed "s/@VERSION@/$version/g" packaging/windows/README.txt >"$work/README.txt"
+"$python" tools/dist/release_files.py zip "$out/$zip_name" \
+  "Zentrix.scr=$work/win32/Zentrix.scr" "README.txt=crlf:$work/README.txt" "LICENSE.txt=crlf:LICENSE"
+files+=("$zip_name")
+
+# ---- Linux: the hack as Debian packages a hack ----------------------------------
+deb_name=zentrix_${version}_amd64.deb
+pkg=$work/deb
+rm -rf "$pkg"
+quiet env DESTDIR="$pkg" cmake --install "$work/native" --prefix /usr
+# Stripped as dh_strip strips a program.
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$pkg/usr/libexec/xscreensaver/zentrix"
+doc=$pkg/usr/share/doc/zentrix
+mkdir -p "$doc" "$pkg/DEBIAN"
+# The licence in the machine-readable copyright format: its text indented, blank
+# lines as " .".
+sed 's/^$/./; s/^/ /' LICENSE >"$work/license.txt"
+awk -v text="$work/license.txt" '/^@LICENSE_TEXT@$/ { while ((getline l < text) > 0) print l; next } { print }' \
+  packaging/debian/copyright.in >"$doc/copyright"
+cp packaging/debian/README.Debian "$doc/README.Debian"
+"$python" tools/dist/release_files.py changelog "$work/changelog" "$version"
+gzip -9 -n -c "$work/changelog" >"$doc/changelog.gz"
+# The libraries the hack links, as dpkg-shlibdeps names their packages, and the
+# daemon it plugs into.
+mkdir -p "$work/shlibs/debian"
+printf 'Source: zentrix\n\nPackage: zentrix\nArchitecture: amd64\n' >"$work/shlibs/debian/control"
+shlibs=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$pkg/usr/libexec/xscreensaver/zentrix" 2>/dev/null)
+shlibs=${shlibs#shlibs:Depends=}
+[ -n "$shlibs" ] || { echo "dist: dpkg-shlibdeps found no libraries" >&2; exit 1; }
+find "$pkg" -type d -exec chmod 755 {} +
+find "$pkg/usr" -type f -exec chmod 644 {} +
+chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix"
+# Installed-Size as dpkg-gencontrol counts it: KiB of each file rounded up, one for
+# each folder.
+size=$(find "$pkg/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |
+       awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
+sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$size/" -e "s/@DEPENDS@/$shlibs, xscreensaver/" \
+  packaging/debian/control.in >"$pkg/DEBIAN/control"
+(cd "$pkg" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$pkg/DEBIAN/md5sums"
+chmod 644 "$pkg/DEBIAN/control" "$pkg/DEBIAN/md5sums"
+# dpkg-deb orders the entries and, given SOURCE_DATE_EPOCH, stamps them with it; the
+# files' own times are set too, so that nothing of the build's clock is left.
+find "$pkg" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+quiet dpkg-deb --root-owner-group -Zxz --build "$pkg" "$out/$deb_name"
+files+=("$deb_name")
+
+# ---- The page, and the README that its "how" link opens -------------------------
+cp "$work/web/index.html" "$out/index.html"
+"$python" tools/dist/release_files.py readme-html "$out/README.html" README.md
+# The pictures that the README shows, beside it.
+grep -o 'docs/[A-Za-z0-9_./-]*\.\(png\|gif\)' README.md | LC_ALL=C sort -u | while read -r picture; do
+  mkdir -p "$out/$(dirname "$picture")"
+  cp "$picture" "$out/$picture"
+done
+files+=(index.html README.html)
+while read -r picture; do files+=("$picture"); done < <(cd "$out" && find docs -type f | LC_ALL=C sort)
+
+find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$out" && sha256sum "${files[@]}") >"$out/SHA256SUMS"
+touch -d "@$SOURCE_DATE_EPOCH" "$out/SHA256SUMS"
+echo "dist: version $version in $out:"
+(cd "$out" && ls -l --time-style=+ "$zip_name" "$deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')

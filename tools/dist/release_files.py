@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The release's files that need more than a copy, each the same bytes from the
+same inputs whenever and wherever it is made (SOURCE_DATE_EPOCH gives every time).
+    release_files.py zip OUT.zip NAME=FILE...      a zip in the given order, CRLF text
+                                                    for NAME=crlf:FILE
+    release_files.py readme-html OUT.html README.md  the README as one HTML page
+    release_files.py changelog OUT VERSION          the package's changelog entry"""
+import os
+import sys
+import time
+import zipfile
+
+
+def epoch():
+    return int(os.environ["SOURCE_DATE_EPOCH"])
+
+
+def make_zip(out, entries):
+    # A zip stores local times of two-second steps from 1980 on; the same stamp on
+    # every entry, no extra fields, and entries in the order given.
+    stamp = time.gmtime(max(epoch(), 315532800))[:6]
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        for entry in entries:
+            name, _, path = entry.partition("=")
+            crlf = path.startswith("crlf:")
+            if crlf:
+                path = path[len("crlf:"):]
+            with open(path, "rb") as f:
+                data = f.read()
+            if crlf:
+                data = data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+            info = zipfile.ZipInfo(name, date_time=stamp)
+            info.create_system = 0          # made on "MS-DOS", as Windows' own zips
+            info.external_attr = 0x20       # the archive attribute, nothing else
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, data, compresslevel=9)
+
+
+def readme_html(out, source):
+    import markdown
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    body = markdown.markdown(text, extensions=["tables", "fenced_code", "toc"],
+                             extension_configs={"toc": {"toc_depth": "2-4"}})
+    page = ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<title>Zentrix: read me</title>\n<style>\n"
+            "body { max-width: 52em; margin: 2em auto; padding: 0 1em; font: 15px/1.5 system-ui, sans-serif; }\n"
+            "pre, code { background: #f4f4f4; } pre { padding: 0.6em; overflow-x: auto; }\n"
+            "table { border-collapse: collapse; } td, th { border: 1px solid #ccc; padding: 0.2em 0.5em; }\n"
+            "img { max-width: 100%; }\n</style>\n</head>\n<body>\n" + body + "\n</body>\n</html>\n")
+    with open(out, "w", encoding="utf-8", newline="\n") as f:
+        f.write(page)
+
+
+def changelog(out, version):
+    # Python leaves the C locale alone unless asked, so the names are English.
+    date = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime(epoch()))
+    text = (f"zentrix ({version}) unstable; urgency=medium\n\n"
+            f"  * Release {version}.\n\n"
+            f" -- Zentrix authors <zentrix@example.org>  {date}\n")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) >= 3 and argv[0] == "zip":
+        make_zip(argv[1], argv[2:])
+    elif len(argv) == 3 and argv[0] == "readme-html":
+        readme_html(argv[1], argv[2])
+    elif len(argv) == 3 and argv[0] == "changelog":
+        changelog(argv[1], argv[2])
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
