@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "types/decimal.h"
+#include "render/overlay.h"
 #include "render/render.h"
 #include "render/seam.h"
 #include "shapes/shapes.h"
@@ -240,4 +241,5 @@ void ResetCore()
     ErasedRect = Rect{0, 0, 0, 0};
     OverlayBox = Rect{0, 0, 0, 0};
     ErasedCount = 0;
+    ResetOverlay();
 }

@@ -1,7 +1,8 @@
 // The browser host: the core's frame contract behind a few plain C entry points that
 // the page's script calls, a clock the script sets, and the drawing seam's fill
-// over a canvas-ready buffer (bytes red, green, blue, opaque alpha). Owns the
-// buffer, the tick and the last frame's changes. The page's one thread.
+// over a canvas-ready buffer (bytes red, green, blue, opaque alpha), with the core's
+// frame-rate overlay. Owns the buffer, the tick and the last frame's changes. The
+// page's one thread.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "types/decimal.h"
 #include "render/frame.h"
+#include "render/overlay.h"
 #include "render/pixels.h"
 #include "types/random.h"
 #include "render/seam.h"
@@ -24,11 +26,23 @@ int32_t Width = 0, Height = 0;
 uint32_t Tick = 0;
 // The last frame's changes, flat for the script: everything (0 or 1), the count,
 // then left, top, right, bottom of each rectangle.
-int32_t Changes[2 + 4 * 3] = {};
+constexpr int MaxChanges = sizeof(FrameChanges::rects) / sizeof(FrameChanges::rects[0]);
+int32_t Changes[2 + 4 * MaxChanges] = {};
 
 PixelBuffer Buffer()
 {
     return PixelBuffer{Pixels.data(), Width, Height, Width};
+}
+
+// The overlay writes the core's pixels, which leave the top byte clear; a canvas
+// reads that byte as alpha, so the box is made opaque again.
+void MakeOpaque(const Rect& r)
+{
+    const int32_t left = r.left > 0 ? r.left : 0, top = r.top > 0 ? r.top : 0;
+    const int32_t right = r.right < Width ? r.right : Width, bottom = r.bottom < Height ? r.bottom : Height;
+    for (int32_t y = top; y < bottom; ++y)
+        for (int32_t x = left; x < right; ++x)
+            Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] |= Opaque;
 }
 
 }  // namespace
@@ -68,11 +82,17 @@ EMSCRIPTEN_KEEPALIVE void WebResize(int32_t w, int32_t h, uint32_t tick)
     ResizeView(Width, Height);
 }
 
-// One frame at the given tick; returns the changes (see Changes).
+// One frame at the given tick, with the overlay under the points as on Windows;
+// returns the changes (see Changes).
 EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
 {
     Tick = tick;
     BeginFrame();
+    if (ShowFPS != 0) {
+        const Rect box = DrawFpsOverlay(Buffer());
+        MakeOpaque(box);
+        SetOverlayBox(box);
+    }
     DrawFrame();
     const FrameChanges c = TakeFrameChanges();
     Changes[0] = c.everything ? 1 : 0;
@@ -97,6 +117,12 @@ EMSCRIPTEN_KEEPALIVE uint32_t WebFramePeriod()
 EMSCRIPTEN_KEEPALIVE void WebViewLost()
 {
     MarkViewLost();
+}
+
+// The most rectangles that WebFrame's changes hold.
+EMSCRIPTEN_KEEPALIVE int WebMaxChanges()
+{
+    return MaxChanges;
 }
 
 EMSCRIPTEN_KEEPALIVE const uint32_t* WebPixels()

@@ -1,11 +1,12 @@
-// The X11 hack's portable half: its command line, its frame-rate overlay and its
-// clock, none of which needs Xlib (the tests link the overlay and the options).
-// The Xlib half is x11.h. Main thread only.
+// The X11 hack's portable half: its command line and its clock, neither of which
+// needs Xlib (the tests link the options), and the core's frame-rate overlay that
+// it draws. The Xlib half is x11.h. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "render/frame.h"
+#include "render/overlay.h"
 #include "render/pixels.h"
 #include "types/types.h"
 
@@ -37,20 +38,6 @@ enum class ParseResult { Run, Help, Bad };
 ParseResult ParseOptions(int argc, char** argv, HackOptions& o);
 // The usage text, for -help (stdout) and for a bad command line (stderr).
 extern const char UsageText[];
-
-// ---- The frame-rate overlay (overlay.cpp) -----------------------------------
-
-// Where the overlay's box starts, as on Windows.
-constexpr int32_t OverlayLeft = 10, OverlayTop = 10;
-
-// Draws the frame-rate text ("N кадр/с", from FpsDigits) at (OverlayLeft,
-// OverlayTop) in white on an opaque black box that also covers the last overlay's
-// box, and returns the box, or an empty one when the text and the box are those
-// of the last call (the window shows them already). Call between BeginFrame and
-// DrawFrame; after a new image the frame copies everything anyway.
-Rect DrawFpsOverlay(const PixelBuffer& buffer);
-// Forgets the last overlay's box (tests, which start the animation again).
-void ResetOverlay();
 
 // ---- The clock (seam.cpp) ----------------------------------------------------
 

@@ -244,8 +244,11 @@ void RunFrame()
 {
     AdvanceTestClock();
     BeginFrame();
-    if (ShowFPS != 0)
-        SetOverlayBox(DrawFpsOverlay(FrameBuffer));
+    if (ShowFPS != 0) {
+        const Rect box = DrawFpsOverlay(FrameBuffer);
+        if (OverlayChanged())
+            SetOverlayBox(box);
+    }
     DrawFrame();
     if (Options.fullPut)
         MarkViewLost();

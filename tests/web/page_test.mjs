@@ -5,13 +5,14 @@
 // console error, fills the window, draws, and its check boxes change the settings.
 // With --measure it also times the frames in the page (reported, never asserted).
 // usage: node page_test.mjs PAGE NATIVE_TOOL [--measure]
-import { spawn, execFile } from "node:child_process";
+import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import fs from "node:fs";
 import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+
+import { sleep, startChromium } from "./chromium.mjs";
 
 const run = promisify(execFile);
 const [pagePath, tool, ...flags] = process.argv.slice(2);
@@ -94,105 +95,8 @@ function differingPixels(a, b) {
   return n;
 }
 
-// ---- Chromium over the DevTools pipe ----
-function findChromium() {
-  if (process.env.CHROMIUM)
-    return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":"))
-    for (const name of ["chromium", "chromium-browser", "google-chrome"])
-      if (fs.existsSync(path.join(dir, name)))
-        return path.join(dir, name);
-  throw new Error("no chromium on PATH (set CHROMIUM)");
-}
-
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zentrix-chromium-"));
-const args = ["--headless", "--remote-debugging-pipe", "--disable-gpu", "--no-first-run",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-              "--disable-quic", `--user-data-dir=${profile}`, "about:blank"];
-// Chromium refuses to start as root with its sandbox; users run it without this.
-if (process.getuid?.() === 0)
-  args.unshift("--no-sandbox");
-const browser = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-let browserLog = "";
-browser.stderr.on("data", (d) => { browserLog += d; });
-const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
-
-let nextId = 1;
-const waiting = new Map();
-const listeners = [];
-let pending = "";
-fromBrowser.on("data", (chunk) => {
-  pending += chunk.toString("utf8");
-  let end;
-  while ((end = pending.indexOf("\0")) >= 0) {
-    const message = JSON.parse(pending.slice(0, end));
-    pending = pending.slice(end + 1);
-    if (message.id && waiting.has(message.id)) {
-      const { resolve, reject } = waiting.get(message.id);
-      waiting.delete(message.id);
-      if (message.error)
-        reject(new Error(JSON.stringify(message.error)));
-      else
-        resolve(message.result);
-    } else {
-      for (const l of listeners)
-        l(message);
-    }
-  }
-});
-
-function send(method, params = {}, sessionId = undefined) {
-  const id = nextId++;
-  const message = { id, method, params };
-  if (sessionId)
-    message.sessionId = sessionId;
-  toBrowser.write(JSON.stringify(message) + "\0");
-  return new Promise((resolve, reject) => waiting.set(id, { resolve, reject }));
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// A tab with its console errors gathered.
-async function openTab(width, height) {
-  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
-  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
-  const tab = { sessionId, targetId, errors: [], requests: [] };
-  listeners.push((m) => {
-    if (m.sessionId !== sessionId)
-      return;
-    if (m.method === "Runtime.exceptionThrown")
-      tab.errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
-    if (m.method === "Runtime.consoleAPICalled" && (m.params.type === "error" || m.params.type === "warning"))
-      tab.errors.push(m.params.args.map((a) => a.value ?? a.description).join(" "));
-    if (m.method === "Log.entryAdded" && m.params.entry.level === "error")
-      tab.errors.push(m.params.entry.text);
-    if (m.method === "Network.requestWillBeSent" && !m.params.request.url.startsWith("data:"))
-      tab.requests.push(m.params.request.url.replace(/[?#].*/, ""));
-  });
-  tab.send = (method, params) => send(method, params, sessionId);
-  await tab.send("Runtime.enable");
-  await tab.send("Log.enable");
-  await tab.send("Page.enable");
-  await tab.send("Network.enable");
-  await tab.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 1, mobile: false });
-  tab.evaluate = async (expression) => {
-    const r = await tab.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
-    if (r.exceptionDetails)
-      throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
-    return r.result.value;
-  };
-  tab.until = async (expression, ms = 60000) => {
-    const end = Date.now() + ms;
-    while (Date.now() < end) {
-      if (await tab.evaluate(expression))
-        return true;
-      await sleep(50);
-    }
-    return false;
-  };
-  tab.close = () => send("Target.closeTarget", { targetId });
-  return tab;
-}
+const chromium = startChromium();
+const openTab = chromium.openTab;
 
 // The page asks for nothing but itself: no module, icon or font from anywhere.
 function checkRequests(tab, base, what) {
@@ -221,21 +125,41 @@ const Stills = [
   { seed: 3, step: 30, frames: 1500, size: "1920x1080", unsort: 1, move3d: 0 },
 ];
 
-async function checkStill(still, base, how) {
-  const [w, h] = still.size.split("x").map(Number);
-  const out = path.join(profile, `still-${still.seed}.png`);
+// Each pixel of rgb (w x h) as a k x k block.
+function upscale(rgb, w, h, k) {
+  if (k === 1)
+    return rgb;
+  const out = Buffer.alloc(rgb.length * k * k);
+  for (let y = 0; y < h * k; ++y)
+    for (let x = 0; x < w * k; ++x)
+      rgb.copy(out, (y * w * k + x) * 3, ((y / k | 0) * w + (x / k | 0)) * 3, ((y / k | 0) * w + (x / k | 0)) * 3 + 3);
+  return out;
+}
+
+async function nativeStill(still) {
+  const out = path.join(chromium.profile, `still-${still.seed}.png`);
   const toolArgs = ["render", "--seed", String(still.seed), "--step", String(still.step), "--frames",
                     String(still.frames), "--size", still.size, "--out", out];
   if (still.preview) toolArgs.push("--preview");
   if (still.unsort) toolArgs.push("--unsort");
   if (still.move3d === 0) toolArgs.push("--move3d", "0");
   await run(tool, toolArgs);
-  const native = decodePng(fs.readFileSync(out));
+  return decodePng(fs.readFileSync(out));
+}
 
-  const query = new URLSearchParams();
-  for (const [k, v] of Object.entries(still))
-    query.set(k, String(v));
-  const tab = await openTab(w, h);
+// The still's canvas and a screenshot against the native render. At a device pixel
+// ratio r the canvas keeps its size and is shown k = floor(r) device pixels to the
+// pixel, so that the screenshot (in device pixels) is the render scaled k times.
+// before: parameters put ahead of the still's own (a repeated one: the last counts).
+async function checkStill(still, base, how, { ratio = 1, before = "" } = {}) {
+  const [w, h] = still.size.split("x").map(Number);
+  const k = Math.max(1, Math.floor(ratio)), cssW = w * k / ratio, cssH = h * k / ratio;
+  const native = await nativeStill(still);
+
+  const query = new URLSearchParams(before);
+  for (const [name, v] of Object.entries(still))
+    query.append(name, String(v));
+  const tab = await openTab(Math.ceil(cssW), Math.ceil(cssH), ratio);
   await tab.send("Page.navigate", { url: `${base}?${query}` });
   const done = await tab.until("document.body && document.body.dataset.still === 'done'");
   check(done, `${how} still ${query}: drawn`);
@@ -249,17 +173,20 @@ async function checkStill(still, base, how) {
     let s = ""; const chunk = 0x8000;
     for (let i = 0; i < d.length; i += chunk) s += String.fromCharCode.apply(null, d.subarray(i, i + chunk));
     const r = c.getBoundingClientRect();
-    return { w: c.width, h: c.height, left: r.left, top: r.top, cssW: r.width, cssH: r.height, data: btoa(s) };
+    return { w: c.width, h: c.height, left: r.left, top: r.top, cssW: r.width, cssH: r.height, data: btoa(s),
+             progress: document.getElementById("progress").hidden };
   })()`);
   const fromCanvas = toRgb(Buffer.from(canvas.data, "base64"), 4);
   check(canvas.w === w && canvas.h === h && canvas.left === 0 && canvas.top === 0 &&
-        canvas.cssW === w && canvas.cssH === h, `${how} still: a ${w}x${h} canvas at the top-left, unscaled`);
+        Math.abs(canvas.cssW - cssW) < 0.05 && Math.abs(canvas.cssH - cssH) < 0.05 && canvas.progress,
+        `${how} still: a ${w}x${h} canvas at the top-left, ${+cssW.toFixed(2)}x${+cssH.toFixed(2)} CSS pixels, no progress shown`);
   check(differingPixels(fromCanvas, native.rgb) === 0,
         `${how} still: getImageData equals zentrix-tool render (${differingPixels(fromCanvas, native.rgb)} pixels differ)`);
-  const shot = await tab.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: w, height: h, scale: 1 } });
+  const shot = await tab.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: cssW, height: cssH, scale: 1 } });
   const screen = decodePng(Buffer.from(shot.data, "base64"));
-  const d = differingPixels(screen.rgb, native.rgb);
-  check(screen.width === w && screen.height === h && d === 0, `${how} still: the screenshot equals it (${d} pixels differ)`);
+  const d = differingPixels(screen.rgb, upscale(native.rgb, w, h, k));
+  check(screen.width === w * k && screen.height === h * k && d === 0,
+        `${how} still: the screenshot (${screen.width}x${screen.height}) is it, ${k} device pixels to the pixel (${d} pixels differ)`);
   check(tab.errors.length === 0, `${how} still: no console error ${tab.errors.join("; ")}`);
   checkRequests(tab, base, `${how} still`);
   await tab.close();
@@ -322,6 +249,285 @@ async function checkLive(base) {
   await tab.close();
 }
 
+// ---- Addresses the tool would refuse ----
+
+// Resolves to null when the promise takes longer than ms: a page that computes
+// without a break answers nothing at all.
+function within(ms, promise) {
+  return Promise.race([promise, sleep(ms).then(() => null)]);
+}
+
+// What the page shows: the live saver, filling the window, its boxes on the
+// settings' values; and the message, if any.
+async function liveState(tab) {
+  return tab.evaluate(`(() => { const c = document.getElementById("view");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
+    const boxes = {}, settings = {};
+    for (const name in window.zentrix.settingIndex) {
+      boxes[name] = document.getElementById(name).checked;
+      settings[name] = window.zentrix.setting(name);
+    }
+    const m = document.getElementById("message");
+    return { w: c.width, h: c.height, iw: innerWidth, ih: innerHeight, lit, boxes, settings,
+             message: m.hidden ? "" : m.textContent }; })()`);
+}
+
+const Defaults = { ShowFPS: false, UnSortPoints: false, MouseSens: true, Move3D: true };
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+// Each bad address: [query, the message's core, the tool's arguments that give
+// the same refusal, where it has such an option]. The first bad value is refused
+// even when a later one is good, as on the command line.
+const BadAddresses = [
+  ["seed=abc", null, ["--seed", "abc"]],
+  ["seed=", null, ["--seed", ""]],
+  ["seed=4294967296", null, ["--seed", "4294967296"]],
+  ["step=-1", null, ["--step", "-1"]],
+  ["step=1.5", null, ["--step", "1.5"]],
+  ["frames=0", null, ["--frames", "0"]],
+  ["frames=100000001", null, ["--frames", "100000001"]],
+  ["frames=4294967295", null, ["--frames", "4294967295"]],
+  ["size=0x600", null, ["--size", "0x600"]],
+  ["size=800", null, ["--size", "800"]],
+  ["size=16385x10", null, ["--size", "16385x10"]],
+  ["size=800x600x2", null, ["--size", "800x600x2"]],
+  ["move3d=2", null, ["--move3d", "2"]],
+  ["seed=abc&seed=1", null, ["--seed", "abc", "--seed", "1"]],
+  ["seed=1&frames=5&frames=0", null, ["--seed", "1", "--frames", "5", "--frames", "0"]],
+  ["unsort=yes", "bad value for unsort: 'yes' (want 0 or 1)", null],
+  ["preview=2", "bad value for preview: '2' (want 0 or 1)", null],
+  ["seed=1&colour=red", "unknown parameter 'colour'", null],
+];
+
+// The tool's refusal, worded for the page: no program name, no dashes.
+async function toolRefusal(args) {
+  try {
+    await run(tool, ["render", ...args, "--step", "10", "--frames", "1", "--out", "/dev/null"]);
+  } catch (e) {
+    return e.stderr.trim().replace(/^[^:]*: render: /, "").replace(/--/g, "");
+  }
+  return "(the tool accepted it)";
+}
+
+async function checkBadAddresses(base) {
+  const tab = await openTab(900, 700);
+  for (const [query, words, toolArgs] of BadAddresses) {
+    const want = words ?? await toolRefusal(toolArgs);
+    await tab.send("Page.navigate", { url: `${base}?${query}` });
+    const started = await tab.until(`window.zentrix !== undefined && location.search === "?${query}"`, 10000);
+    await sleep(300);
+    const s = started ? await liveState(tab) : null;
+    check(s !== null && s.message.includes(want),
+          `bad address ?${query}: the page says "${want}" (${s && s.message})`);
+    check(s !== null && s.w === s.iw && s.h === s.ih && s.lit > 50 && same(s.boxes, Defaults) &&
+          same(s.settings, Defaults), `bad address ?${query}: the saver runs in the whole window with the defaults`);
+  }
+  // The controls work: a box changes its setting, the button shows full screen.
+  await tab.click("Move3D");
+  check(await tab.evaluate(`window.zentrix.setting("Move3D")`) === false, "bad address: the boxes work");
+  await tab.click("Move3D");
+  await tab.click("fullscreen");
+  check(await tab.until("document.fullscreenElement === document.getElementById('view')", 3000),
+        "bad address: full screen works");
+  await tab.key("a", "KeyA");
+  check(tab.errors.length === 0, `bad addresses: no console error ${tab.errors.join("; ")}`);
+  await tab.close();
+}
+
+// A still of a million frames (minutes of work) is drawn in slices: the page keeps
+// answering, shows how far it is, and stops when asked.
+async function checkLongStill(base) {
+  const tab = await openTab(800, 600);
+  await tab.send("Page.navigate", { url: `${base}?seed=1&frames=1000000` });
+  const shown = await within(10000, tab.until(`document.getElementById("progress")?.hidden === false`, 8000));
+  check(shown === true, "long still: the progress shows");
+  if (shown !== true) {
+    await tab.close();
+    return;
+  }
+  const read = () => within(2000, tab.evaluate(`({ frame: Number(document.body.dataset.frame),
+    text: document.getElementById("progress-text").textContent })`));
+  const a = await read();
+  await sleep(500);
+  const b = await read();
+  check(a !== null && b !== null && b.frame > a.frame && / of 1000000\b/.test(b.text),
+        `long still: the page answers while it computes ("${b && b.text}")`);
+  await tab.click("stop");
+  const stopped = await within(3000, tab.until(`document.body.dataset.still === "stopped"`, 2000));
+  const c = await read();
+  await sleep(300);
+  const d = await read();
+  const lit = await within(2000, tab.evaluate(`(() => { const v = document.getElementById("view");
+    const p = v.getContext("2d").getImageData(0, 0, v.width, v.height).data;
+    let n = 0; for (let i = 0; i < p.length; i += 4) if (p[i] > 0) ++n; return n; })()`));
+  check(stopped === true && c !== null && d !== null && c.frame === d.frame && c.frame < 1000000 && lit > 50,
+        `long still: Stop ends it and shows the frame reached ("${d && d.text}", ${lit} lit pixels)`);
+  await tab.close();
+}
+
+// ---- What the page keeps, and what it offers ----
+
+const StoreKey = "zentrix-settings";
+
+async function checkKept(base) {
+  const tab = await openTab(1024, 768);
+  await tab.send("Page.navigate", { url: base });
+  await tab.until("window.zentrix !== undefined");
+  await tab.evaluate(`localStorage.clear()`);
+  const reload = async () => {
+    await tab.evaluate(`delete window.zentrix`);
+    await tab.send("Page.reload", {});
+    return tab.until("window.zentrix !== undefined", 10000);
+  };
+  await reload();
+  let s = await liveState(tab);
+  check(same(s.boxes, Defaults) && same(s.settings, Defaults), "kept: a first visit has the defaults");
+  await tab.click("ShowFPS");
+  await tab.click("Move3D");
+  await reload();
+  s = await liveState(tab);
+  const changed = { ...Defaults, ShowFPS: true, Move3D: false };
+  check(same(s.boxes, changed) && same(s.settings, changed), `kept: a reload keeps the boxes ticked ${JSON.stringify(s.boxes)}`);
+
+  // A still draws what the tool draws, whatever a visit stored.
+  await checkStill(Stills[1], base, "with settings stored");
+
+  await tab.evaluate(`localStorage.setItem("${StoreKey}", "{not json")`);
+  await reload();
+  s = await liveState(tab);
+  check(same(s.boxes, Defaults) && same(s.settings, Defaults) && tab.errors.length === 0,
+        `kept: a damaged entry gives the defaults ${tab.errors.join("; ")}`);
+
+  // The hidden box comes back with the small button or the key H.
+  const shown = () => tab.evaluate(`[!document.getElementById("panel").hidden, !document.getElementById("show").hidden]`);
+  await tab.click("hide");
+  check(same(await shown(), [false, true]), "box: Hide this box hides it and leaves a small button");
+  await tab.click("show");
+  check(same(await shown(), [true, false]), "box: the small button shows it again");
+  await tab.key("h", "KeyH");
+  const hidden = await shown();
+  await tab.key("h", "KeyH");
+  check(same(hidden, [false, true]) && same(await shown(), [true, false]), "box: the key H hides and shows it");
+  await tab.evaluate(`localStorage.clear()`);
+  await tab.close();
+}
+
+// Asked for less motion, the page shows the first figure standing still until the
+// button starts it.
+async function checkReducedMotion(base) {
+  const tab = await openTab(800, 600);
+  await tab.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
+  await tab.send("Page.navigate", { url: base });
+  await tab.until("window.zentrix !== undefined");
+  await sleep(500);
+  const a = await tab.evaluate(`window.zentrix.stats.frames`);
+  await sleep(500);
+  const s = await liveState(tab);
+  const b = await tab.evaluate(`window.zentrix.stats.frames`);
+  const label = await tab.evaluate(`document.getElementById("motion").textContent`);
+  check(a === b && s.lit > 50 && label === "Start the animation",
+        `reduced motion: a still figure (${s.lit} lit pixels, ${b} frames) and "${label}"`);
+  await tab.click("motion");
+  await sleep(500);
+  check(await tab.evaluate(`window.zentrix.stats.frames`) > b + 10, "reduced motion: the button starts it");
+  await tab.close();
+}
+
+// A phone held sideways: the whole box can be reached.
+async function checkShortWindow(base) {
+  const tab = await openTab(844, 390);
+  await tab.send("Page.navigate", { url: base });
+  await tab.until("window.zentrix !== undefined");
+  const r = await tab.evaluate(`(() => { const p = document.getElementById("panel").getBoundingClientRect();
+    const h = document.getElementById("hide"); h.scrollIntoView({ block: "nearest" });
+    const b = h.getBoundingClientRect();
+    return { top: p.top, bottom: p.bottom, hideTop: b.top, hideBottom: b.bottom }; })()`);
+  check(r.top >= 0 && r.bottom <= 390 && r.hideTop >= 0 && r.hideBottom <= 390,
+        `short window: the box (${r.top}..${r.bottom}) and its last button (${r.hideTop}..${r.hideBottom}) on screen`);
+  await tab.close();
+}
+
+// ---- The overlay and the upload ----
+
+async function checkOverlay(base) {
+  const tab = await openTab(640, 480);
+  await tab.send("Page.navigate", { url: base });
+  await tab.until("window.zentrix !== undefined");
+  await tab.click("ShowFPS");
+  // What the canvas shows is what the core drew: every change was uploaded.
+  let worst = 0;
+  for (let i = 0; i < 5; ++i) {
+    await sleep(200);
+    worst = Math.max(worst, await tab.evaluate(`(() => { const z = window.zentrix, core = z.core;
+      const c = document.getElementById("view");
+      const shown = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const drawn = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), c.width * c.height * 4);
+      let n = 0;
+      for (let p = 0; p < shown.length; p += 4)
+        if (shown[p] !== drawn[p] || shown[p + 1] !== drawn[p + 1] || shown[p + 2] !== drawn[p + 2]) ++n;
+      return n; })()`));
+  }
+  check(worst === 0, `overlay: the canvas shows the core's pixels after each frame (${worst} differ)`);
+  await tab.click("ShowFPS");
+  await tab.click("motion");
+
+  // Then the core alone, on a clock of its own. Away from the cloud the box holds the
+  // bitmap font: white dots of 2 x 2 pixels on black, nothing smoothed, in pixels a
+  // canvas takes as opaque (a canvas may show a clear one black); in a small view
+  // the points are drawn over the box, as on Windows.
+  const box = await tab.evaluate(`(() => { const z = window.zentrix, core = z.core, i = z.settingIndex;
+    const look = (w, h, frames) => {
+      core._WebStart(1 << i.ShowFPS | 1 << i.Move3D, 1, 0, 0);
+      core._WebResize(w, h, 0);
+      for (let f = 1; f <= frames; ++f) core._WebFrame(f * 16);
+      const px = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), w * h * 4);
+      let white = 0, grey = 0, ragged = 0, clear = 0;
+      for (let p = 3; p < px.length; p += 4)
+        if (px[p] !== 255) ++clear;
+      for (let y = 10; y < Math.min(h, 32); ++y)
+        for (let x = 10; x < Math.min(w, 160); ++x) {
+          const v = px[(y * w + x) * 4];
+          if (v === 255) {
+            ++white;
+            const x0 = x - ((x - 10) & 1), y0 = y - ((y - 10) & 1);
+            for (const [dx, dy] of [[0, 0], [1, 0], [0, 1], [1, 1]])
+              if (px[((y0 + dy) * w + x0 + dx) * 4] !== 255) ++ragged;
+          } else if (v !== 0) {
+            ++grey;
+          }
+        }
+      return { white, grey, ragged, clear };
+    };
+    return { away: look(800, 600, 20), over: look(48, 36, 50) }; })()`);
+  check(box.away.white > 100 && box.away.grey === 0 && box.away.ragged === 0 && box.away.clear === 0,
+        `overlay: the bitmap font in its box, every pixel opaque for the canvas (${JSON.stringify(box.away)})`);
+  check(box.over.grey > 0, `overlay: the points over the box (${JSON.stringify(box.over)})`);
+  check(tab.errors.length === 0, `overlay: no console error ${tab.errors.join("; ")}`);
+  await tab.close();
+}
+
+// The canvas follows the device pixel ratio: at a whole ratio the core keeps the
+// CSS size, at a fractional one it fills the window with 1-pixel squares.
+async function checkRatioChange(base) {
+  const tab = await openTab(1000, 600, 1);
+  await tab.send("Page.navigate", { url: base });
+  await tab.until("window.zentrix !== undefined");
+  const read = () => tab.evaluate(`(() => { const c = document.getElementById("view"), r = c.getBoundingClientRect();
+    return [c.width, c.height, Math.round(r.width), Math.round(r.height)]; })()`);
+  const seen = [];
+  for (const [ratio, want] of [[2, [1000, 600]], [1.5, [1500, 900]], [3, [1000, 600]], [1, [1000, 600]]]) {
+    await tab.resize(1000, 600, ratio);
+    const ok = await tab.until(`(() => { const c = document.getElementById("view");
+      return c.width === ${want[0]} && c.height === ${want[1]}; })()`, 3000);
+    const got = await read();
+    seen.push(`${ratio}: ${got.join(" ")}`);
+    check(ok && got[2] === 1000 && got[3] === 600,
+          `ratio ${ratio}: a ${want.join("x")} canvas over the 1000x600 window (${got.join(" ")})`);
+  }
+  await tab.close();
+}
+
 // Time per frame of the core in the page (the frame's own work) and with the copy to
 // the canvas, at two sizes, plus the rate the live page reaches.
 async function measureFrames(tab) {
@@ -374,22 +580,29 @@ try {
   for (const still of Stills)
     await checkStill(still, fileBase, "file");
   await checkStill(Stills[0], httpBase, "http");
+  // Crisp on dense screens: whole ratios scale, fractional ones draw 1:1.
+  await checkStill(Stills[1], fileBase, "ratio 2", { ratio: 2 });
+  await checkStill(Stills[1], fileBase, "ratio 1.5", { ratio: 1.5 });
+  // As the tool reads its command line, the last of a repeated parameter counts.
+  await checkStill(Stills[0], fileBase, "repeated", { before: "frames=1&seed=9&size=20x20" });
   await checkLive(fileBase);
   await checkLive(httpBase);
+  await checkBadAddresses(fileBase);
+  await checkLongStill(fileBase);
+  await checkKept(fileBase);
+  await checkReducedMotion(fileBase);
+  await checkShortWindow(fileBase);
+  await checkOverlay(fileBase);
+  await checkRatioChange(fileBase);
   if (measure)
     await measureLiveRate(fileBase, 1920, 1080);
   server.close();
 } catch (e) {
   check(false, `page test: ${e.stack || e}`);
-  if (browserLog)
-    console.log(browserLog.split("\n").slice(-20).join("\n"));
+  if (chromium.log)
+    console.log(chromium.log.split("\n").slice(-20).join("\n"));
 } finally {
-  const exited = new Promise((resolve) => browser.once("exit", resolve));
-  send("Browser.close").catch(() => {});
-  const timer = setTimeout(() => browser.kill("SIGKILL"), 5000);
-  await exited;
-  clearTimeout(timer);
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  await chromium.close();
 }
 console.log(failures === 0 ? "all page checks passed" : `${failures} page checks failed`);
 process.exit(failures === 0 ? 0 : 1);

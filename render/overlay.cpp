@@ -1,12 +1,11 @@
-// The frame-rate overlay: "N кадр/с" in a bitmap font of our own, drawn straight
-// into the frame's pixels so that every display shows the same bits. Owns the last
-// overlay's box. Main thread only.
-#include <cstdio>
+// The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
+// font of our own, drawn straight into the frame's pixels so that every display
+// shows the same bits. Owns the last overlay's box and text. Main thread only.
 #include <cstring>
 
 #include "types/decimal.h"
 #include "render/frame.h"
-#include "host/x11/hack.h"
+#include "render/overlay.h"
 
 namespace {
 
@@ -42,8 +41,9 @@ const Glyph Glyphs[] = {
 };
 
 Rect LastBox = {0, 0, 0, 0};
-// The text last drawn, to tell whether the window's copy of the box is still right.
+// The text last drawn, and whether the last call changed the text or the box.
 char LastText[DecimalTextSize + 16] = "";
+bool LastChanged = false;
 
 const Glyph* FindGlyph(uint32_t code)
 {
@@ -86,10 +86,12 @@ Rect Union(const Rect& a, const Rect& b)
 Rect DrawFpsOverlay(const PixelBuffer& buffer)
 {
     // The digits and " кадр/с", eleven bytes in UTF-8.
-    char digits[DecimalTextSize];
-    const bool haveRate = FpsDigits(digits) > 0;
     char text[DecimalTextSize + 16];
-    std::snprintf(text, sizeof text, "%s%s", digits, haveRate ? FpsSuffixUtf8 : "");
+    int length = FpsDigits(text);
+    if (length > 0)
+        for (const char* s = FpsSuffixUtf8; *s != '\0'; ++s)
+            text[length++] = *s;
+    text[length] = '\0';
 
     int32_t cells = 0;
     for (const char* t = text; *t != '\0'; NextCode(t))
@@ -102,17 +104,21 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
-    const bool same = std::strcmp(text, LastText) == 0 && box.right == LastBox.right &&
-                      box.bottom == LastBox.bottom;
+    LastChanged = std::strcmp(text, LastText) != 0 || box.right != LastBox.right ||
+                  box.bottom != LastBox.bottom;
     LastBox = box;
     std::strcpy(LastText, text);
-    // The same text over the same box leaves it as the window shows it but where
-    // squares were erased, which the frame's pieces copy anyway.
-    return same ? Rect{0, 0, 0, 0} : box;
+    return box;
+}
+
+bool OverlayChanged()
+{
+    return LastChanged;
 }
 
 void ResetOverlay()
 {
     LastBox = Rect{0, 0, 0, 0};
     LastText[0] = '\0';
+    LastChanged = false;
 }

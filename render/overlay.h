@@ -1,0 +1,26 @@
+// The frame-rate overlay of the hack and the page: "N кадр/с" in a bitmap font of
+// our own, drawn straight into the frame's pixels so that every display shows the
+// same bits (Zentrix.scr draws its own with GDI text). Owns the last overlay's box.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "render/pixels.h"
+#include "types/types.h"
+
+// Where the overlay's box starts, as on Windows.
+constexpr int32_t OverlayLeft = 10, OverlayTop = 10;
+
+// Draws the frame-rate text ("N кадр/с", from FpsDigits) at (OverlayLeft,
+// OverlayTop) in white on an opaque black box that also covers the last overlay's
+// box, and returns the box. Call between BeginFrame and DrawFrame, so that the
+// points are drawn over the box as on Windows.
+Rect DrawFpsOverlay(const PixelBuffer& buffer);
+// Whether the last DrawFpsOverlay drew another text or box than the call before
+// it. The same text over the same box leaves the box as the window shows it, but
+// where squares were erased, which the frame's changes copy anyway: a host need not
+// copy the box again.
+bool OverlayChanged();
+// Forgets the last overlay's box (ResetCore, and a host that starts again).
+void ResetOverlay();
