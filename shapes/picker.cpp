@@ -5,21 +5,23 @@
 #include "shapes/shapes.h"
 #include "types/state.h"
 
-const uint8_t ShapeOrder[ShapeCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+namespace {
+
+constexpr std::array<uint8_t, ShapeCount> InOrder()
+{
+    std::array<uint8_t, ShapeCount> order = {};
+    for (int i = 0; i < ShapeCount; ++i)
+        order[i] = static_cast<uint8_t>(i);
+    return order;
+}
+
+}  // namespace
+
+const std::array<uint8_t, ShapeCount> ShapeOrder = InOrder();
 uint32_t UsedShapes = 0;
 int32_t LastShapeIndex = 0;
 
 namespace {
-
-using Generator = void (*)(PointCloud&);
-
-const Generator Generators[ShapeCount] = {
-    MakeAxisLoops,      MakeTwinLoops,     MakeQuadLoops,  MakeCube,
-    MakeTetrahedron,    MakeOctahedron,    MakeIcosahedron, MakeMeridianSphere,
-    MakeParallelSphere, MakeEgg,           MakeDodecahedron, MakeTruncatedTetrahedron,
-    MakeTruncatedCube,  MakeCrossedSlabs,  MakeTorus,      MakeTorusCoil,
-    MakeDie,
-};
 
 bool IsUsed(int figure)
 {
@@ -41,7 +43,7 @@ void BuildFigure(int figure, PointCloud& cloud)
     // No figure has a negative number: the call then builds nothing.
     if (figure < 0)
         return;
-    Generators[figure >= ShapeCount - 1 ? ShapeCount - 1 : figure](cloud);
+    Figures[figure >= ShapeCount - 1 ? ShapeCount - 1 : figure].make(cloud);
 }
 
 void MakeRandomShape(PointCloud& cloud)
@@ -51,7 +53,7 @@ void MakeRandomShape(PointCloud& cloud)
     const int32_t previous = LastShapeIndex;
     if (AllUsed())
         UsedShapes = 0;
-    // r mod 17 over 0..99: indices 0..14 weigh 6, 15 and 16 weigh 5.
+    // r mod ShapeCount over 0..99: of 17 figures, indices 0..14 weigh 6, 15 and 16 weigh 5.
     do {
         LastShapeIndex = static_cast<int32_t>(RandomInt(100) % ShapeCount);
     } while (IsUsed(ShapeOrder[LastShapeIndex]) || LastShapeIndex == previous);

@@ -1,9 +1,12 @@
-// The shape library: point builders, the 17 figure generators, the figure picker
-// and the shuffle. State: PointCount (builders), UsedShapes and LastShapeIndex
+// The shape library: point builders, the figure generators and their table, the
+// figure picker and the shuffle. State: PointCount (builders), UsedShapes and LastShapeIndex
 // (picker). Runs on the thread that handles the saver window's messages.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 
 #include "types/types.h"
 
@@ -48,20 +51,49 @@ void MakeTorus(PointCloud& cloud);                 // 14
 void MakeTorusCoil(PointCloud& cloud);             // 15
 void MakeDie(PointCloud& cloud);                   // 16
 
+// ---- The figures ----------------------------------------------------------
+
+struct FigureInfo {
+    const char* name;
+    void (*make)(PointCloud& cloud);
+};
+
+// By figure number. The last one also stands for every number beyond the table.
+inline constexpr FigureInfo Figures[] = {
+    {"axis loops", MakeAxisLoops},
+    {"twin loops", MakeTwinLoops},
+    {"quad loops", MakeQuadLoops},
+    {"cube", MakeCube},
+    {"tetrahedron", MakeTetrahedron},
+    {"octahedron", MakeOctahedron},
+    {"icosahedron", MakeIcosahedron},
+    {"meridian sphere", MakeMeridianSphere},
+    {"parallel sphere", MakeParallelSphere},
+    {"egg", MakeEgg},
+    {"dodecahedron", MakeDodecahedron},
+    {"truncated tetrahedron", MakeTruncatedTetrahedron},
+    {"truncated cube", MakeTruncatedCube},
+    {"crossed slabs", MakeCrossedSlabs},
+    {"torus", MakeTorus},
+    {"torus coil", MakeTorusCoil},
+    {"die", MakeDie},
+};
+constexpr int ShapeCount = static_cast<int>(std::size(Figures));
+
 // ---- Picker and shuffle ---------------------------------------------------
 
-constexpr int ShapeCount = 17;
-
-// Figure numbers by drawn index; 0..16 in order, never changed at run time.
-extern const uint8_t ShapeOrder[ShapeCount];
+// Figure numbers by drawn index; 0, 1, 2 ... in order, never changed at run time.
+extern const std::array<uint8_t, ShapeCount> ShapeOrder;
 // Bit k set: figure k has been shown in the current cycle.
 extern uint32_t UsedShapes;
+static_assert(ShapeCount <= std::numeric_limits<decltype(UsedShapes)>::digits,
+              "UsedShapes holds one bit for each figure");
 // Index into ShapeOrder of the most recent pick; 0 at start, so the first pick
 // is never figure 0.
 extern int32_t LastShapeIndex;
 
-// Runs the generator of a figure number on the cloud; numbers above 15 make the
-// die, negative numbers nothing.
+// Runs the generator of a figure number on the cloud; numbers beyond the table
+// make its last figure (the die), negative numbers nothing.
 void BuildFigure(int figure, PointCloud& cloud);
 // Clears the cloud and fills it with the next figure of the current cycle,
 // shuffled when UnSortPoints is on.

@@ -10,12 +10,11 @@
 
 namespace {
 
-// The texts below name the figures 0 to 16.
-static_assert(ShapeCount == 17, "the usage texts count the figures");
-
+// A usage is printed as a format with one number, its command's Number: the
+// figures' count or the last figure.
 const char* const FigureUsage =
     "figure N\n"
-    "    Print figure N (0 to 16) as 200 lines 'x y z' (%.9g), slot 0 first, then\n"
+    "    Print figure N (0 to %d) as 200 lines 'x y z' (%%.9g), slot 0 first, then\n"
     "    'count K' with the final point count (the number of appends: 201, 202 or 404\n"
     "    for figures 0 to 2).\n";
 
@@ -68,7 +67,7 @@ const char* const RenderUsage =
 
 const char* const GalleryUsage =
     "gallery --out FILE.png\n"
-    "    All 17 figures at rest, turned a little, in a grid of six columns; '-'\n"
+    "    All %d figures at rest, turned a little, in a grid of six columns; '-'\n"
     "    writes the PNG to standard output.\n";
 
 const char* const Footer =
@@ -81,12 +80,15 @@ struct Command {
     const char* name;
     int (*run)(int, char**);
     const char* usage;
+    int number;  // what the usage's %d stands for, if it has one
 };
 
 const Command Commands[] = {
-    {"figure", CmdFigure, FigureUsage},   {"picks", CmdPicks, PicksUsage},
-    {"trace", CmdTrace, TraceUsage},      {"render", CmdRender, RenderUsage},
-    {"gallery", CmdGallery, GalleryUsage},
+    {"figure", CmdFigure, FigureUsage, ShapeCount - 1},
+    {"picks", CmdPicks, PicksUsage, 0},
+    {"trace", CmdTrace, TraceUsage, 0},
+    {"render", CmdRender, RenderUsage, 0},
+    {"gallery", CmdGallery, GalleryUsage, ShapeCount},
 };
 
 bool IsHelp(const char* arg)
@@ -101,7 +103,7 @@ void PrintHelp()
                "Sees and checks the figures and the animation of Zentrix without Windows.\n\n",
                stdout);
     for (const Command& c : Commands) {
-        std::fputs(c.usage, stdout);
+        std::printf(c.usage, c.number);
         std::fputc('\n', stdout);
     }
     std::fputs(Footer, stdout);
@@ -124,7 +126,9 @@ int Dispatch(int argc, char** argv)
             continue;
         for (int k = 2; k < argc; ++k)
             if (IsHelp(argv[k])) {
-                std::printf("usage: zentrix-tool %s\n", c.usage);
+                std::fputs("usage: zentrix-tool ", stdout);
+                std::printf(c.usage, c.number);
+                std::fputc('\n', stdout);
                 std::fputs(Footer, stdout);
                 return 0;
             }

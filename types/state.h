@@ -12,11 +12,20 @@ extern uint8_t UnSortPoints;  // start 0: shuffle the points of every new figure
 extern uint8_t MouseSens;     // start 1: mouse movement ends the saver
 extern uint8_t Move3D;        // start 1: the cloud also drifts in depth
 
+// What every host needs to know of a setting. The settings dialog's check boxes
+// follow the table's order (types/dialog_ids.h).
 struct SettingInfo {
-    const char* name;  // the registry value, and the flag's own name
+    const char* name;       // the registry value, and the flag's own name
     uint8_t* flag;
     uint8_t onByDefault;
-    int dialogId;      // the settings dialog's check box
+    // The hack's options that turn it on and off (each also with two dashes), null
+    // where it has none, and what they do, for its usage.
+    const char* hackOn;
+    const char* hackOff;
+    const char* hackHelp;
+    // Its boolean in the hack's XML, null where XScreenSaver's settings leave it out.
+    const char* xmlId;
+    const char* pageLabel;  // the page's check box
 };
 constexpr int SettingCount = 4;
 // In the order in which the store reads and writes them.

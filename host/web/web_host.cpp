@@ -143,10 +143,16 @@ EMSCRIPTEN_KEEPALIVE int WebSetting(int i)
     return i >= 0 && i < SettingCount ? *Settings[i].flag : 0;
 }
 
-// The setting's name (its registry value name), for the page's check boxes.
+// The setting's name (its registry value name), the id of its check box on the page.
 EMSCRIPTEN_KEEPALIVE const char* WebSettingName(int i)
 {
     return i >= 0 && i < SettingCount ? Settings[i].name : "";
+}
+
+// The text beside that check box.
+EMSCRIPTEN_KEEPALIVE const char* WebSettingLabel(int i)
+{
+    return i >= 0 && i < SettingCount ? Settings[i].pageLabel : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int WebSettingCount()

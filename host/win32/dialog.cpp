@@ -1,4 +1,4 @@
-// The settings dialog procedure: four check boxes over the settings flags, OK that
+// The settings dialog procedure: a check box for each setting, OK that
 // saves them, Cancel, and the two contact links. No state of its own. Main thread.
 // The dialog is to be run with DialogBoxParamW: its captions are Russian, and the
 // ANSI call would pass them through the system's ANSI code page, which turns them
@@ -12,6 +12,8 @@
 
 namespace {
 
+static_assert(ZX_SETTING_BOX(SettingCount) <= ZX_MAIL_BUTTON, "a check box id for every setting");
+
 void OpenLink(const char* target)
 {
     ShellExecuteA(nullptr, nullptr, target, nullptr, nullptr, SW_SHOWNORMAL);
@@ -22,8 +24,8 @@ void OpenLink(const char* target)
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        for (const SettingInfo& s : Settings)
-            SendDlgItemMessageA(dialog, s.dialogId, BM_SETCHECK, *s.flag, 0);
+        for (int i = 0; i < SettingCount; ++i)
+            SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_SETCHECK, *Settings[i].flag, 0);
         return FALSE;  // the system leaves the focus alone
     }
     if (message != WM_COMMAND)
@@ -31,8 +33,9 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     // The whole of wParam: a command with a notification code matches no control.
     switch (wParam) {
     case IDOK:
-        for (const SettingInfo& s : Settings)
-            *s.flag = SendDlgItemMessageA(dialog, s.dialogId, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+        for (int i = 0; i < SettingCount; ++i)
+            *Settings[i].flag =
+                SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
         SaveSettings();
         EndDialog(dialog, 1);
         return TRUE;

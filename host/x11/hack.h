@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "render/frame.h"
 #include "render/overlay.h"
@@ -14,9 +15,11 @@
 
 enum class WindowChoice { Own, Root, Id };
 
+// Its start values are the defaults of a run, as a hack's defaults[] are.
 struct HackOptions {
     WindowChoice window = WindowChoice::Own;
     bool root = false;            // -root, also when -window-id wins over it
+    bool haveWindowId = false;
     unsigned long windowId = 0;   // with WindowChoice::Id
     const char* display = nullptr;
     uint32_t delayUs = FramePeriodMs * 1000;  // the frame period, as on Windows
@@ -32,12 +35,42 @@ struct HackOptions {
 
 enum class ParseResult { Run, Help, Bad };
 
-// Reads argv[1 ..] into o and the settings flags (ShowFPS, UnSortPoints,
-// MouseSens, Move3D, which must hold their defaults). Bad: a message for it is on
-// stderr already, the usage not yet.
+// What an option does with its value (if it takes one) and the row's fields.
+enum class OptionDoes {
+    Help,      // the parse ends with Help
+    Nothing,   // accepted and ignored
+    SetTrue,   // flag := true
+    Number,    // decimal, min .. max, into number; flag := true as well
+    WindowId,  // hexadecimal after 0x or decimal, into windowId; flag := true as well
+    Text,      // into text, or dropped without one
+};
+
+// The usage's sections, in their order; the settings head the options.
+enum class UsageSection { Window, Options, Hooks, Unlisted };
+
+// One row of the options table.
+struct HackOption {
+    const char* name;   // with one dash
+    const char* value;  // the value's name in the usage; null: it takes none
+    UsageSection section;
+    // Its line in the usage (a Number's may show its default with %u); null: it
+    // shares the line of the row above.
+    const char* help;
+    OptionDoes does;
+    bool HackOptions::*flag = nullptr;
+    uint32_t HackOptions::*number = nullptr;
+    uint32_t min = 0, max = 0;
+    const char* HackOptions::*text = nullptr;
+};
+// Every option but the settings', which come from the settings table.
+extern const HackOption OptionTable[];
+extern const int OptionCount;
+
+// Reads argv[1 ..] into o and the settings flags (which must hold their defaults).
+// Bad: a message for it is on stderr already, the usage not yet.
 ParseResult ParseOptions(int argc, char** argv, HackOptions& o);
-// The usage text, for -help (stdout) and for a bad command line (stderr).
-extern const char UsageText[];
+// The usage, for -help (stdout) and for a bad command line (stderr).
+void PrintUsage(std::FILE* out);
 
 // ---- The clock (seam.cpp) ----------------------------------------------------
 

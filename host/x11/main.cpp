@@ -326,10 +326,10 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, SIG_DFL);
     switch (ParseOptions(argc, argv, Options)) {
     case ParseResult::Help:
-        std::fputs(UsageText, stdout);
+        PrintUsage(stdout);
         return 0;
     case ParseResult::Bad:
-        std::fputs(UsageText, stderr);
+        PrintUsage(stderr);
         return 1;
     case ParseResult::Run:
         break;

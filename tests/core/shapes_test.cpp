@@ -817,6 +817,7 @@ TEST(ExactBits, WholeFiguresMatchTheNativeBuild)
         0x6e0c0358u,
     };
     for (int figure = 0; figure < ShapeCount; ++figure)
-        EXPECT_EQ(CloudHash(Built(figure)), hashes[figure]) << "figure " << figure << std::hex
+        EXPECT_EQ(CloudHash(Built(figure)), hashes[figure]) << "figure " << figure << ", "
+                                                            << Figures[figure].name << std::hex
                                                             << " hash 0x" << CloudHash(Built(figure));
 }

@@ -2,6 +2,7 @@
 """zentrix-tool figure and picks from the outside: output form, the cycle rules of
 the picks for several seeds, and the argument errors (one line on stderr naming
 the problem, nothing on stdout, exit code 2)."""
+import re
 import subprocess
 import sys
 
@@ -18,6 +19,9 @@ def check(cond, what):
         failures.append(what)
 
 
+# The number of figures, as the tool names the last one: "(0 to N)".
+SHAPES = int(re.search(r"\(0 to ([0-9]+)\)", run("figure").stderr).group(1)) + 1
+
 # Output form of figure.
 out = run("figure", "3")
 lines = out.stdout.splitlines()
@@ -29,14 +33,15 @@ check(run("figure", "+2").stdout.splitlines()[-1] == "count 404", "figure +2 rea
 # Picks: the cycle rules for several seeds, with and without the shuffle.
 for seed in ("0", "1", "77", "4294967295"):
     for extra in ([], ["--unsort"]):
-        out = run("picks", seed, "170", *extra)
+        count = 10 * SHAPES
+        out = run("picks", seed, str(count), *extra)
         picks = [int(w) for w in out.stdout.split()]
         tag = f"picks {seed} {' '.join(extra)}"
-        check(out.returncode == 0 and len(picks) == 170, f"{tag}: 170 lines")
+        check(out.returncode == 0 and len(picks) == count, f"{tag}: {count} lines")
         check(picks[0] != 0, f"{tag}: first pick is not figure 0")
         check(all(a != b for a, b in zip(picks, picks[1:])), f"{tag}: no figure twice in a row")
-        check(all(sorted(picks[c:c + 17]) == list(range(17)) for c in range(0, 170, 17)),
-              f"{tag}: each cycle of 17 holds every figure")
+        check(all(sorted(picks[c:c + SHAPES]) == list(range(SHAPES)) for c in range(0, count, SHAPES)),
+              f"{tag}: each cycle of {SHAPES} holds every figure")
 check(run("picks", "5", "40").stdout == run("picks", "5", "40").stdout, "picks: same seed, same picks")
 check(run("picks", "5", "40").stdout != run("picks", "5", "40", "--unsort").stdout,
       "picks: the shuffle draws from the same generator")
@@ -49,7 +54,7 @@ ERRORS = [
     ([], "missing command"),
     (["shapes"], "unknown command"),
     (["figure"], "missing"),
-    (["figure", "17"], "outside"),
+    (["figure", str(SHAPES)], "outside"),
     (["figure", "-1"], "outside"),
     (["figure", "99999999999999999999"], "not a number"),
     (["figure", "x"], "not a number"),

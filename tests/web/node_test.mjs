@@ -1,5 +1,5 @@
-// The web build's core against the native one, under node: all 17 figures byte for
-// byte against zentrix-tool figure N, and the hashes of every frame (pose, blended
+// The web build's core against the native one, under node: every figure byte for
+// byte against zentrix-tool figure N (and the first number past them refused alike), and the hashes of every frame (pose, blended
 // points, changed pixels, overlay text) over a table of seeds, steps, sizes and
 // settings, against web-check built natively.
 // usage: node node_test.mjs NATIVE_TOOL NATIVE_WEB_CHECK WEB_CHECK_JS
@@ -64,8 +64,32 @@ const Cases = [
 
 const width = Math.max(2, Math.min(8, os.cpus().length));
 
+// The last figure's number, as the tool's own message says it: "(0 to N)".
+async function lastFigure() {
+  try {
+    await run(tool, ["figure"], options);
+  } catch (e) {
+    const m = /\(0 to ([0-9]+)\)/.exec(e.stderr);
+    if (m)
+      return Number(m[1]);
+  }
+  throw new Error("zentrix-tool figure does not name its last figure");
+}
+
+// The code, the exit status and the messages of a run, whether it fails or not.
+async function outcome(command, args) {
+  try {
+    const r = await run(command, args, options);
+    return { code: 0, stdout: r.stdout, stderr: r.stderr };
+  } catch (e) {
+    return { code: e.code, stdout: e.stdout, stderr: e.stderr };
+  }
+}
+
+const last = await lastFigure();
+check(last > 0, `the tool names figures 0 to ${last}`);
 const figureJobs = [];
-for (let n = 0; n <= 16; ++n) {
+for (let n = 0; n <= last; ++n) {
   figureJobs.push(async () => {
     const [a, b] = await Promise.all([
       run(tool, ["figure", String(n)], options).then((r) => r.stdout),
@@ -74,6 +98,12 @@ for (let n = 0; n <= 16; ++n) {
     check(a === b && a.length > 0, `figure ${n}: ${a.split("\n").length - 1} lines, byte for byte`);
   });
 }
+figureJobs.push(async () => {
+  const past = String(last + 1);
+  const [a, b] = await Promise.all([outcome(tool, ["figure", past]), outcome(node[0], [...node.slice(1), "figure", past])]);
+  check(a.code === 2 && b.code === 2 && a.stdout === "" && b.stdout === "" && b.stderr.endsWith(a.stderr.replace(/^zentrix-tool/, "")),
+        `figure ${past}: refused by both (${a.stderr.trim()})`);
+});
 await pool(figureJobs, width);
 
 const hashJobs = Cases.map((args) => async () => {

@@ -205,8 +205,15 @@ async function checkLive(base) {
   check(view.w === view.iw && view.h === view.ih, `live page: the canvas fills the window (${view.w}x${view.h})`);
   check(view.lit > 50, `live page: the cloud is drawn (${view.lit} lit pixels)`);
 
-  // Each check box flips its setting, and back.
-  for (const name of ["ShowFPS", "UnSortPoints", "MouseSens", "Move3D"]) {
+  // A labelled check box for every setting of the core's table, in its order; each
+  // flips its setting, and back.
+  const names = await tab.evaluate(`Array.from({ length: window.zentrix.core._WebSettingCount() },
+    (_, i) => window.zentrix.core.UTF8ToString(window.zentrix.core._WebSettingName(i)))`);
+  const boxes = await tab.evaluate(`Array.from(document.querySelectorAll("#panel input[type=checkbox]"),
+    (b) => ({ id: b.id, label: b.parentElement.textContent.trim() }))`);
+  check(names.length > 0 && boxes.length === names.length && boxes.every((b, i) => b.id === names[i] && b.label !== ""),
+        `live page: a labelled box for each setting (${boxes.map((b) => b.id).join(", ")})`);
+  for (const name of names) {
     const before = await tab.evaluate(`window.zentrix.setting("${name}")`);
     const box = await tab.evaluate(`(() => { const r = document.getElementById("${name}").getBoundingClientRect();
       return { x: r.left + r.width / 2, y: r.top + r.height / 2, checked: document.getElementById("${name}").checked }; })()`);

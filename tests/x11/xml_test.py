@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """zentrix.xml, the settings description that XScreenSaver's dialog reads: well
-formed, its settings mapped to the hack's flags, and every option it can put on the
-command line accepted by the hack (which then runs until it is stopped).
-Run under tools/with-xvfb.sh.
-    xml_test.py path/to/zentrix.xml path/to/zentrix"""
+formed, its settings those of the settings table mapped to the hack's options, and
+every option it can put on the command line accepted by the hack (which then runs
+until it is stopped). Run under tools/with-xvfb.sh.
+    xml_test.py path/to/zentrix.xml path/to/zentrix path/to/option_table"""
 import itertools
 import re
 import signal
@@ -11,8 +11,10 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-xml_path, hack = sys.argv[1], sys.argv[2]
+xml_path, hack, option_table = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
+table = [line.split() for line in subprocess.run([option_table], capture_output=True, text=True,
+                                                 check=True).stdout.splitlines()]
 
 lint = subprocess.run(["xmllint", "--noout", xml_path], capture_output=True, text=True)
 if lint.returncode != 0:
@@ -36,18 +38,22 @@ for e in root.iter():
     elif e.tag == "select":
         choices[e.get("id")] = [o.get("arg-set", "") for o in e.iter("option")]
 
-# The settings that the hack has, and the flags they give.
-want = {
-    "showfps": ["--fps", ""],
-    "unsort": ["--unsort-points", ""],
-    "move3d": ["", "--no-move3d"],
-}
+# The settings of the table that XScreenSaver's dialog shows, and the options they
+# give: the one that turns the setting from its default, in the two-dash spelling.
+want = {}
+for _, name, on_by_default, on, off, xml_id in (row for row in table if row[0] == "setting"):
+    if xml_id != "-":
+        want[xml_id] = ["", "-" + off] if on_by_default == "1" else ["-" + on, ""]
 for id_, args in want.items():
     if choices.get(id_) != args:
         failures.append(f"setting {id_} puts {choices.get(id_)}, expected {args}")
+booleans = {e.get("id") for e in root.iter("boolean")}
+if booleans != set(want):
+    failures.append(f"the booleans are {sorted(booleans)}, the settings table's {sorted(want)}")
+default_delay = next(row[1] for row in table if row[0] == "delay")
 delay = root.find("number[@id='delay']")
-if delay is None or delay.get("default") != "10000":
-    failures.append("the frame period's default is not the hack's 10000 microseconds")
+if delay is None or delay.get("default") != default_delay:
+    failures.append(f"the frame period's default is not the hack's {default_delay} microseconds")
 # What every hack's XML on Debian has: the video link, the updater element and the
 # description's closing "Written by ...; year." line.
 if root.find("video") is None or not (root.find("video").get("href") or "").startswith("https://"):

@@ -4,7 +4,8 @@
 Usage:
   picker.py SEED K [--unsort]   print the first K picks like `zentrix-tool picks`
   picker.py --check TOOL        compare `TOOL picks SEED 60 [--unsort]` with the model
-                                for a few seeds, line for line
+                                for a few seeds, line for line, over as many figures
+                                as the tool has
 
 The generator is PCG32 as its author publishes it (64-bit state, XSH RR output,
 the reference seeding and the unbiased bounded draw); the picker follows the rule
@@ -13,6 +14,7 @@ figure twice in a row, each draw r mod 17 of an r from 0 to 99, and with UnSortP
 1,024 swaps of two slots drawn from 0 to 199 after each figure. Standard library
 only; written from those descriptions, not from the C++ code.
 """
+import re
 import subprocess
 import sys
 
@@ -20,7 +22,7 @@ MASK64 = (1 << 64) - 1
 MULTIPLIER = 6364136223846793005
 INCREMENT = 1442695040888963407
 
-SHAPES = 17
+SHAPES = 17  # the saver's; --check takes the tool's count
 CLOUD = 200
 SWAPS = 1024
 SEEDS = (0, 1, 5, 2026, 4294967295)
@@ -71,6 +73,10 @@ def picks(seed, count, unsort=False):
 
 
 def check(tool):
+    global SHAPES
+    # The tool names its last figure in the message for a missing number: "(0 to N)".
+    message = subprocess.run([tool, "figure"], capture_output=True, text=True).stderr
+    SHAPES = int(re.search(r"\(0 to ([0-9]+)\)", message).group(1)) + 1
     failures = 0
     for seed in SEEDS:
         for unsort in (False, True):
