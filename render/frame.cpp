@@ -5,16 +5,20 @@
 #include <cstdint>
 
 #include "types/decimal.h"
+#include "types/random.h"
 #include "render/overlay.h"
 #include "render/render.h"
-#include "render/seam.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
 #include "extended/x87.h"
 
-int32_t FrameCount = 0;
-uint32_t FpsStartTick = 0;
-int32_t ViewWidth = 0, ViewHeight = 0;
+FrameState Frame;
+HostLink Host;
+
+uint32_t StoppedClock()
+{
+    return 0;
+}
 
 const char FpsSuffixUtf8[] = " \xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80/\xD1\x81";
 
@@ -27,12 +31,8 @@ constexpr int64_t CopyOverheadPixels = 1024;
 // on a request against the pixels it moves (Xvfb, shared memory).
 constexpr int64_t PieceOverheadPixels = 128;
 
-bool ViewLost = false;
-Rect ErasedRect = {0, 0, 0, 0};   // the last frame's bounding rectangle, as erased
-Rect OverlayBox = {0, 0, 0, 0};   // empty unless the host drew an overlay
-// The squares the last frame drew, as this frame erased them.
+// The squares the last frame drew, as this frame erased them (Frame.ErasedCount).
 Rect ErasedSquares[CloudSize];
-int32_t ErasedCount = 0;
 // The pieces of the last TakeFrameChanges.
 Rect Pieces[MaxChangedPieces];
 static_assert(MaxChangedPieces >= 2 * CloudSize + 1, "room for every square and the box");
@@ -51,8 +51,8 @@ int64_t Area(const Rect& r)
 Rect ClipToView(const Rect& r)
 {
     return Rect{r.left > 0 ? r.left : 0, r.top > 0 ? r.top : 0,
-                r.right < ViewWidth ? r.right : ViewWidth,
-                r.bottom < ViewHeight ? r.bottom : ViewHeight};
+                r.right < Frame.ViewWidth ? r.right : Frame.ViewWidth,
+                r.bottom < Frame.ViewHeight ? r.bottom : Frame.ViewHeight};
 }
 
 Rect Union(const Rect& a, const Rect& b)
@@ -103,14 +103,14 @@ int64_t GatherPieces(int& count)
         Pieces[count++] = clipped;
         pixels += Area(clipped);
     };
-    const int32_t n = ErasedCount > PlottedCount ? ErasedCount : PlottedCount;
+    const int32_t n = Frame.ErasedCount > Drawing.PlottedCount ? Frame.ErasedCount : Drawing.PlottedCount;
     for (int32_t i = 0; i < n; ++i) {
-        if (i < ErasedCount)
+        if (i < Frame.ErasedCount)
             add(ErasedSquares[i]);
-        if (i < PlottedCount)
+        if (i < Drawing.PlottedCount)
             add(PlottedSquares[i]);
     }
-    add(OverlayBox);
+    add(Frame.OverlayBox);
     int64_t spare = MaxChangedPixels - pixels;
     if (spare <= 0)
         return pixels;
@@ -140,7 +140,7 @@ namespace {
 // Not inlined, so that its arithmetic stays between the switches of the control word.
 __attribute__((noinline)) void FirstFigure()
 {
-    MakeRandomShape(SourceCloud);
+    MakeRandomShape(Timeline.SourceCloud);
     BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
 }
 
@@ -148,7 +148,7 @@ __attribute__((noinline)) void FirstFigure()
 
 void StartAnimation()
 {
-    FpsStartTick = PlatformTickCount();
+    Frame.FpsStartTick = Host.TickCount();
     const FloatEnvironment caller = EnterCoreArithmetic();
     FirstFigure();
     LeaveCoreArithmetic(caller);
@@ -156,67 +156,67 @@ void StartAnimation()
 
 void ResizeView(int32_t w, int32_t h)
 {
-    ViewWidth = w;
-    ViewHeight = h;
+    Frame.ViewWidth = w;
+    Frame.ViewHeight = h;
     SetView(w, h);
-    LastFrameTick = TickAsSingle(PlatformTickCount());
-    ViewLost = true;
+    Timeline.LastFrameTick = TickAsSingle(Host.TickCount());
+    Frame.ViewLost = true;
 }
 
 void BeginFrame()
 {
     // After 2^31 - 1 frames (about eight months at the full rate) the count stays
     // put: the overlay's average then falls, but never shows a negative number.
-    if (FrameCount < INT32_MAX)
-        ++FrameCount;
-    ErasedRect = DirtyRect;
-    OverlayBox = Rect{0, 0, 0, 0};
-    ErasedCount = PlottedCount;
-    for (int32_t i = 0; i < ErasedCount; ++i)
+    if (Frame.FrameCount < INT32_MAX)
+        ++Frame.FrameCount;
+    Frame.ErasedRect = Drawing.DirtyRect;
+    Frame.OverlayBox = Rect{0, 0, 0, 0};
+    Frame.ErasedCount = Drawing.PlottedCount;
+    for (int32_t i = 0; i < Frame.ErasedCount; ++i)
         ErasedSquares[i] = PlottedSquares[i];
     ErasePlottedSquares();
 }
 
 void DrawFrame()
 {
-    ResetDirtyRect(ViewWidth, ViewHeight);
+    TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
     RenderFrame();
 }
 
 int FpsDigits(char* text)
 {
-    const uint32_t elapsed = PlatformTickCount() - FpsStartTick;
+    const uint32_t elapsed = Host.TickCount() - Frame.FpsStartTick;
     if (elapsed == 0) {
         text[0] = '\0';
         return 0;
     }
     const FloatEnvironment caller = EnterCoreArithmetic();
-    const int32_t rate = FpsRate(FrameCount, elapsed);  // another unit's: not inlined
+    const int32_t rate = FpsRate(Frame.FrameCount, elapsed);  // another unit's: not inlined
     LeaveCoreArithmetic(caller);
     return FormatDecimal(rate, text);
 }
 
 void SetOverlayBox(const Rect& box)
 {
-    OverlayBox = box;
+    Frame.OverlayBox = box;
 }
 
 void MarkViewLost()
 {
-    ViewLost = true;
+    Frame.ViewLost = true;
 }
 
 FrameChanges TakeFrameChanges()
 {
     FrameChanges c = {};
-    if (ViewLost) {
-        ViewLost = false;
+    if (Frame.ViewLost) {
+        Frame.ViewLost = false;
         c.everything = true;
         return c;
     }
-    Add(c, ErasedRect);
-    Add(c, DirtyRect);
-    Add(c, OverlayBox);
+    Add(c, Frame.ErasedRect);
+    Add(c, Drawing.DirtyRect);
+    Add(c, Frame.OverlayBox);
     MergeWhereCheaper(c);
     int64_t rectsCost = c.count * PieceOverheadPixels;
     for (int i = 0; i < c.count; ++i)
@@ -231,15 +231,13 @@ FrameChanges TakeFrameChanges()
 
 void ResetCore()
 {
-    ResetSharedState();
-    ResetShapes();
-    ResetRender();
-    FrameCount = 0;
-    FpsStartTick = 0;
-    ViewWidth = ViewHeight = 0;
-    ViewLost = false;
-    ErasedRect = Rect{0, 0, 0, 0};
-    OverlayBox = Rect{0, 0, 0, 0};
-    ErasedCount = 0;
-    ResetOverlay();
+    Shared = SharedState{};
+    RandomSeed(0);
+    Shapes = ShapesState{};
+    Drawing = DrawingState{};
+    Motion = MotionState{};
+    Timeline = TimelineState{};
+    Frame = FrameState{};
+    Overlay = OverlayState{};
+    Host = HostLink{};
 }

@@ -1,11 +1,13 @@
 // The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
 // font of our own, drawn straight into the frame's pixels so that every display
-// shows the same bits. Owns the last overlay's box and text. Main thread only.
+// shows the same bits. Owns Overlay. Main thread only.
 #include <cstring>
 
 #include "types/decimal.h"
 #include "render/frame.h"
 #include "render/overlay.h"
+
+OverlayState Overlay;
 
 namespace {
 
@@ -40,10 +42,6 @@ const Glyph Glyphs[] = {
     {0x0441, {".....", ".....", ".###.", "#....", "#....", "#....", ".###.", ".....", "....."}},  // с
 };
 
-Rect LastBox = {0, 0, 0, 0};
-// The text last drawn, and whether the last call changed the text or the box.
-char LastText[DecimalTextSize + 16] = "";
-bool LastChanged = false;
 
 const Glyph* FindGlyph(uint32_t code)
 {
@@ -97,28 +95,21 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     for (const char* t = text; *t != '\0'; NextCode(t))
         ++cells;
     // A shorter text than the last one (100 down to 99) leaves nothing of it behind.
-    const Rect box = Union(LastBox, Rect{OverlayLeft, OverlayTop, OverlayLeft + cells * CellW,
+    const Rect box = Union(Overlay.LastBox, Rect{OverlayLeft, OverlayTop, OverlayLeft + cells * CellW,
                                          OverlayTop + CellH});
     FillPixels(buffer, box, BoxPixel);
     int32_t left = OverlayLeft;
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
-    LastChanged = std::strcmp(text, LastText) != 0 || box.right != LastBox.right ||
-                  box.bottom != LastBox.bottom;
-    LastBox = box;
-    std::strcpy(LastText, text);
+    Overlay.Changed = std::strcmp(text, Overlay.LastText) != 0 || box.right != Overlay.LastBox.right ||
+                      box.bottom != Overlay.LastBox.bottom;
+    Overlay.LastBox = box;
+    std::strcpy(Overlay.LastText, text);
     return box;
 }
 
 bool OverlayChanged()
 {
-    return LastChanged;
-}
-
-void ResetOverlay()
-{
-    LastBox = Rect{0, 0, 0, 0};
-    LastText[0] = '\0';
-    LastChanged = false;
+    return Overlay.Changed;
 }

@@ -1,12 +1,13 @@
 // The frame-rate overlay of the hack and the page: "N кадр/с" in a bitmap font of
 // our own, drawn straight into the frame's pixels so that every display shows the
-// same bits (Zentrix.scr draws its own with GDI text). Owns the last overlay's box.
-// Main thread only.
+// same bits (Zentrix.scr draws its own with GDI text). Owns Overlay. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
 
 #include "render/pixels.h"
+#include "types/decimal.h"
 #include "types/types.h"
 
 // Where the overlay's box starts, as on Windows.
@@ -22,5 +23,12 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer);
 // where squares were erased, which the frame's changes copy anyway: a host need not
 // copy the box again.
 bool OverlayChanged();
-// Forgets the last overlay's box (ResetCore, and a host that starts again).
-void ResetOverlay();
+// The overlay's state; its member initialiser is the start value (ResetCore).
+struct OverlayState {
+    // The last overlay's box, which the next one covers too.
+    Rect LastBox = {0, 0, 0, 0};
+    // The last overlay's text, and whether that call changed the text or the box.
+    char LastText[DecimalTextSize + 16] = "";
+    bool Changed = false;
+};
+extern OverlayState Overlay;

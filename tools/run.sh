@@ -5,7 +5,8 @@
 #    display, until a key press, a click or mouse movement ends it.
 #  - Without one: it runs on a private Xvfb for a few seconds (ZX_RUN_SECONDS, 6 by
 #    default); screenshots of the screen go to build/run/ and their paths are printed.
-# Settings and password come from the private prefix under build/wine, as in the tests.
+# Settings and password come from make run's own prefix, build/wine; the tests have
+# theirs (build/wine-test), so that a test run never removes what the dialog saved.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -31,10 +31,11 @@ group_packages() {
     run) echo imagemagick ;;
     # tools/measure.sh counts the frame's instructions.
     measure) echo valgrind ;;
-    # make dist: the package's tools and the README as HTML (Debian's own Python).
-    dist) echo dpkg-dev binutils gzip python3 python3-markdown ;;
-    # The release's tests: the package's checker.
-    dist-test) echo lintian ;;
+    # make dist: the commit's time (git), the package's tools and the README as HTML
+    # (Debian's own Python).
+    dist) echo git dpkg-dev binutils gzip python3 python3-markdown ;;
+    # The release's tests: the package's checker, and unzip for the zip.
+    dist-test) echo lintian unzip ;;
     # The measuring scripts' name for what they need.
     --measure) echo "$(group_packages native) $(group_packages native-test) $(group_packages win32)" \
                     "$(group_packages win32-test) $(group_packages measure)" ;;

@@ -10,7 +10,6 @@
 #include "render/frame.h"
 #include "host/win32/host.h"
 #include "host/win32/saver.h"
-#include "render/seam.h"
 
 DWORD WINAPI FrameTimerThread(LPVOID)
 {
@@ -152,7 +151,7 @@ void PaintFrame()
     // last frame's copies and the overlay's text must be through first.
     GdiFlush();
     BeginFrame();
-    if (ShowFPS != 0) {
+    if (Shared.ShowFPS != 0) {
         // Two blanks after the text: a shorter figure (100 down to 99, say) leaves
         // no digit of the longer one behind.
         wchar_t text[FpsTextSize + 2];
@@ -196,8 +195,8 @@ void WritePaintCount()
     const auto saturated = [](uint64_t v) {
         return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v);
     };
-    put(FrameCount, ' ');
-    put(static_cast<int32_t>(PlatformTickCount() - FpsStartTick), ' ');
+    put(Frame.FrameCount, ' ');
+    put(static_cast<int32_t>(Host.TickCount() - Frame.FpsStartTick), ' ');
     put(saturated(CopyFrames), ' ');
     put(saturated(Copies), ' ');
     put(saturated(CopiedPixels), ' ');

@@ -174,6 +174,7 @@ void ChooseWindow(int& width, int& height)
 void Resize(int width, int height)
 {
     MakeFrameImage(Target, width, height);
+    Host.BackBuffer = FrameBuffer;
     ResizeView(width, height);
 }
 
@@ -244,7 +245,7 @@ void RunFrame()
 {
     AdvanceTestClock();
     BeginFrame();
-    if (ShowFPS != 0) {
+    if (Shared.ShowFPS != 0) {
         const Rect box = DrawFpsOverlay(FrameBuffer);
         if (OverlayChanged())
             SetOverlayBox(box);
@@ -363,6 +364,7 @@ int main(int argc, char** argv)
     TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
     RandomSeed(Options.haveSeed ? Options.seed : ClockSeed());
+    Host.TickCount = HackTickCount;
     StartAnimation();
     WantedWidth = width;
     WantedHeight = height;

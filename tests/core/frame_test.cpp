@@ -1,13 +1,12 @@
 // The frame contract: what a frame changed (a host that copies only that must show
 // what a whole copy shows), the input rule of the saver windows, and the overlay's
-// digits on the seam's clock.
+// digits on the host's clock.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "types/decimal.h"
 #include "tests/core/render_fixture.h"
-#include "render/seam.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ int64_t Area(const Rect& r)
 void CopyChanges(FrameChanges c, std::vector<uint32_t>& screen, Copy way = Copy::Chosen)
 {
     if (c.everything) {
-        screen = SoftPixels;
+        screen = SoftRun.Pixels;
         return;
     }
     if (way != Copy::Chosen)
@@ -38,8 +37,8 @@ void CopyChanges(FrameChanges c, std::vector<uint32_t>& screen, Copy way = Copy:
     for (int i = 0; i < count; ++i)
         for (int32_t y = rects[i].top; y < rects[i].bottom; ++y)
             for (int32_t x = rects[i].left; x < rects[i].right; ++x)
-                screen[static_cast<size_t>(y) * SoftWidth + x] =
-                    SoftPixels[static_cast<size_t>(y) * SoftWidth + x];
+                screen[static_cast<size_t>(y) * SoftRun.Width + x] =
+                    SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + x];
 }
 
 }  // namespace
@@ -71,11 +70,11 @@ TEST(FrameChanges, RectanglesFollowTheRule)
         StartFresh();
         ResizeView(800, 600);
         (void)TakeFrameChanges();
-        DirtyRect = c.previous;
+        Drawing.DirtyRect = c.previous;
         BeginFrame();
         if (!Same(c.overlay, none))
             SetOverlayBox(c.overlay);
-        DirtyRect = c.current;
+        Drawing.DirtyRect = c.current;
         const FrameChanges got = TakeFrameChanges();
         EXPECT_FALSE(got.everything) << c.name;
         ASSERT_EQ(got.count, static_cast<int>(c.want.size())) << c.name;
@@ -95,23 +94,28 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
     StartFresh();
     CreateSaver();
     for (int round = 0; round < 2; ++round) {
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-        EXPECT_TRUE(TakeFrameChanges().everything) << "round " << round;
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-        EXPECT_FALSE(TakeFrameChanges().everything) << "round " << round;
+        EXPECT_TRUE(StepRun().everything) << "round " << round;
+        EXPECT_FALSE(StepRun().everything) << "round " << round;
         if (round == 0)
             MarkViewLost();
     }
-    SoftResize(640, 480);
-    ResizeView(640, 480);
-    BeginFrame();
-    DrawFrame();
-    EXPECT_TRUE(TakeFrameChanges().everything);
+    ResizeRun(640, 480);
+    EXPECT_TRUE(RunFrame().everything);
 }
+
+namespace {
+
+// An overlay of changing width and grey at (10, 10), as a host draws one.
+int OverlayFrame = 0;
+
+Rect GreyBox(const PixelBuffer& buffer)
+{
+    const Rect box = {10, 10, 10 + 8 * (1 + OverlayFrame / 400 % 3), 26};
+    FillPixels(buffer, box, OverlayFrame % 2 ? 0x404040u : 0x808080u);
+    return box;
+}
+
+}  // namespace
 
 // The host's side, as both hosts do it: an overlay of changing width at (10, 10)
 // between the erase and the drawing, then a copy of only what changed. The screen
@@ -123,41 +127,32 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     const Case cases[] = {
         {800, 600, 1, 0, 10}, {317, 211, 0, 0, 37}, {152, 112, 1, 1, 16}, {120, 90, 1, 0, 23},
     };
-    for (const Case& c : cases) {
-        // Each form copied to a screen of its own.
+    // Each form of the changes copied to a screen of its own.
+    for (const Case& c : cases)
         for (Copy way : {Copy::Chosen, Copy::Rects, Copy::Pieces}) {
             StartFresh(c.w, c.h);
-            Move3D = c.move3d;
-            PreviewMode = c.preview;
+            Shared.Move3D = c.move3d;
+            Shared.PreviewMode = c.preview;
             CreateSaver();
-            std::vector<uint32_t> screen(SoftPixels.size(), 0xdeadbeefu);
+            SoftRun.Step = c.step;
+            SoftRun.Overlay = GreyBox;
+            std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);
             for (int frame = 1; frame <= 3000; ++frame) {
                 if (frame == 1500) {
-                    SoftResize(c.h, c.w);
-                    ResizeView(c.h, c.w);
-                    screen.assign(SoftPixels.size(), 0xdeadbeefu);
+                    ResizeRun(c.h, c.w);
+                    screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
                 }
-                SoftTick += c.step;
-                BeginFrame();
-                // A box that changes now and then, as an overlay's text does.
-                if (frame % 97 < 3) {
-                    const Rect box = {10, 10, 10 + 8 * (1 + frame / 400 % 3), 26};
-                    PlatformFillRect(box, frame % 2 ? 0x404040 : 0x808080);
-                    SetOverlayBox(box);
-                }
-                DrawFrame();
-                CopyChanges(TakeFrameChanges(), screen, way);
-                ASSERT_TRUE(screen == SoftPixels)
+                OverlayFrame = frame;
+                CopyChanges(StepRun(), screen, way);
+                ASSERT_TRUE(screen == SoftRun.Pixels)
                     << c.w << 'x' << c.h << " frame " << frame << " way " << int(way);
             }
         }
-    }
 }
 
 // The pieces copy about the pixels that changed, on every screen: never more than
-// MaxChangedPixels, and the fewer copies the more pixels are spared. They are the
-// form chosen once the cloud's rectangle is large; the preview's small cloud goes
-// as its rectangles.
+// MaxChangedPixels, and far fewer copies than squares. They are the form chosen once
+// the cloud's rectangle is large; the preview's small cloud goes as its rectangles.
 TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
 {
     struct Case { int32_t w, h; bool preview; int frames; double minPiecesShare, maxPiecesShare; };
@@ -169,17 +164,13 @@ TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
     };
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
-        PreviewMode = c.preview;
+        Shared.PreviewMode = c.preview;
         CreateSaver();
         int partial = 0, piecesChosen = 0;
         int64_t pieces = 0;
         for (int frame = 1; frame <= c.frames; ++frame) {
-            SoftTick += 10;
-            BeginFrame();
-            if (frame % 100 == 0)
-                SetOverlayBox(Rect{10, 10, 110, 26});
-            DrawFrame();
-            const FrameChanges got = TakeFrameChanges();
+            SoftRun.Overlay = frame % 100 == 0 ? GreyBox : nullptr;
+            const FrameChanges got = StepRun();
             if (got.everything)
                 continue;
             ++partial;
@@ -200,7 +191,6 @@ TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
         const double share = double(piecesChosen) / partial;
         EXPECT_GE(share, c.minPiecesShare) << c.w << 'x' << c.h;
         EXPECT_LE(share, c.maxPiecesShare) << c.w << 'x' << c.h;
-        // Joined: well under one copy for each square erased and drawn.
         EXPECT_LT(double(pieces) / partial, 1.5 * CloudSize) << c.w << 'x' << c.h;
     }
 }
@@ -216,9 +206,9 @@ TEST(InputRule, KeysButtonsAndWheelEndTheSaverMovesFromTheFifth)
         {true, 1, SaverInput::Motion, 0},
     };
     for (const Case& c : cases) {
-        ResetSharedState();
-        PreviewMode = c.preview;
-        MouseSens = c.mouseSens;
+        ResetCore();
+        Shared.PreviewMode = c.preview;
+        Shared.MouseSens = c.mouseSens;
         int endsAt = 0;
         for (int n = 1; n <= 8 && endsAt == 0; ++n)
             if (InputEndsSaver(c.input))
@@ -237,8 +227,8 @@ TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
     for (const Case& c : cases) {
         StartFresh();
         StartAnimation();
-        FrameCount = c.frames;
-        SoftTick += c.elapsed;
+        Frame.FrameCount = c.frames;
+        SoftRun.Tick += c.elapsed;
         char text[DecimalTextSize];
         const int length = FpsDigits(text);
         EXPECT_STREQ(text, c.want) << c.frames << " in " << c.elapsed;
@@ -251,13 +241,13 @@ TEST(FpsDigits, TheFrameCountStopsAtItsMaximum)
 {
     StartFresh();
     StartAnimation();
-    FrameCount = INT32_MAX - 1;
+    Frame.FrameCount = INT32_MAX - 1;
     BeginFrame();
-    EXPECT_EQ(FrameCount, INT32_MAX);
+    EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     BeginFrame();
-    EXPECT_EQ(FrameCount, INT32_MAX);
+    EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     // 2^31 - 1 frames in 2^31 - 1 ms: one thousand a second, not a negative number.
-    SoftTick += INT32_MAX;
+    SoftRun.Tick += INT32_MAX;
     char text[DecimalTextSize];
     FpsDigits(text);
     EXPECT_STREQ(text, "1000");
