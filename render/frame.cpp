@@ -115,13 +115,26 @@ int64_t GatherPieces(int& count)
     if (spare <= 0)
         return pixels;
     // Neighbours in plotting order lie close: the same point before and after, and
-    // the figures' points follow their curves.
+    // the figures' points follow their curves. The spare pixels go to the cheapest
+    // joins first: only joins that add at most limit pixels, the largest limit
+    // whose joins of two neighbours fit in what is spare.
+    int32_t costs[PieceOverheadPixels + 1] = {};
+    for (int i = 1; i < count; ++i) {
+        const int64_t more = Area(Union(Pieces[i - 1], Pieces[i])) - Area(Pieces[i - 1]) - Area(Pieces[i]);
+        if (more <= PieceOverheadPixels)
+            ++costs[more > 0 ? more : 0];
+    }
+    int64_t limit = 0, spent = 0;
+    while (limit < PieceOverheadPixels && spent + (limit + 1) * costs[limit + 1] <= spare) {
+        ++limit;
+        spent += limit * costs[limit];
+    }
     int joined = 0;
     for (int i = 1; i < count; ++i) {
         Rect& last = Pieces[joined];
         const Rect u = Union(last, Pieces[i]);
         const int64_t more = Area(u) - Area(last) - Area(Pieces[i]);
-        if (more <= PieceOverheadPixels && more <= spare) {
+        if (more <= limit && more <= spare) {
             spare -= more > 0 ? more : 0;
             pixels += more;
             last = u;

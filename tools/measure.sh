@@ -105,7 +105,8 @@ for size in $sizes; do
           xdotool key space
           wait "$program" || true
           [ -s "$count" ] || fail "$ZX_DESKTOP $variant: the program wrote no paint count"
-          read -r paints ms frames copies pixels most <"$count" || true
+          # The floor writes its line in text mode, with a carriage return.
+          read -r paints ms frames copies pixels most < <(tr -d "\r" <"$count") || true
           rm -f "$count"
           [ "${ms:-0}" -gt 0 ] || fail "$ZX_DESKTOP $variant: a paint count without its time"
           awk -v v="$variant" -v s="$ZX_DESKTOP" -v o="$overlay" -v tk="$tick" \
