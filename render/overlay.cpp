@@ -5,6 +5,7 @@
 
 #include "types/decimal.h"
 #include "render/frame.h"
+#include "render/host_link.h"
 #include "render/overlay.h"
 
 OverlayState Overlay;
@@ -67,7 +68,7 @@ void DrawGlyph(const PixelBuffer& buffer, const Glyph& g, int32_t left, int32_t 
             if (g.rows[row][col] == '#') {
                 const Rect dot = {left + col * Scale, top + row * Scale, left + (col + 1) * Scale,
                                   top + (row + 1) * Scale};
-                FillPixels(buffer, dot, TextPixel);
+                FillPixels(buffer, dot, TextPixel | Host.PixelBits);
             }
 }
 
@@ -97,7 +98,7 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     // A shorter text than the last one (100 down to 99) leaves nothing of it behind.
     const Rect box = Union(Overlay.LastBox, Rect{OverlayLeft, OverlayTop, OverlayLeft + cells * CellW,
                                          OverlayTop + CellH});
-    FillPixels(buffer, box, BoxPixel);
+    FillPixels(buffer, box, BoxPixel | Host.PixelBits);
     int32_t left = OverlayLeft;
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
