@@ -1,6 +1,8 @@
 // The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
 // font of our own, drawn straight into the frame's pixels so that every display
 // shows the same bits. Owns Overlay. Main thread only.
+#include <cstring>
+
 #include "types/decimal.h"
 #include "render/frame.h"
 #include "render/host_link.h"
@@ -101,6 +103,14 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
+    Overlay.Changed = std::strcmp(text, Overlay.LastText) != 0 || box.right != Overlay.LastBox.right ||
+                      box.bottom != Overlay.LastBox.bottom;
     Overlay.LastBox = box;
+    std::strcpy(Overlay.LastText, text);
     return box;
+}
+
+bool OverlayChanged()
+{
+    return Overlay.Changed;
 }
