@@ -2,12 +2,10 @@
 // morphing at two screen sizes, the whole paint, and BlendClouds alone.
 #include <benchmark/benchmark.h>
 
-#include "render/frame.h"
 #include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
+#include "render/run.h"
 #include "types/state.h"
 
 namespace {
@@ -16,23 +14,17 @@ namespace {
 // morph has somewhere to go.
 void Start(int32_t w, int32_t h)
 {
-    ResetCore();
-    ResetSoftFrame();
-    RandomSeed(7);
-    SoftTick = 1000;
-    StartAnimation();
-    MakeRandomShape(TargetCloud);
+    StartRun(RunSetup{7, w, h, 10, SharedState{}, 1000});
+    MakeRandomShape(Timeline.TargetCloud);
     BlendClouds();
-    SoftResize(w, h);
-    ResizeView(w, h);
 }
 
 void RenderFrameResting(benchmark::State& state)
 {
     Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-    HoldLeft = 1e9f;  // 10 ms less rounds back to the same value: a pause without end
+    Timeline.HoldLeft = 1e9f;  // 10 ms less rounds back to the same value: a pause without end
     for (auto _ : state) {
-        SoftTick += 10;
+        SoftRun.Tick += SoftRun.Step;
         RenderFrame();
     }
 }
@@ -42,9 +34,9 @@ void RenderFrameMorphing(benchmark::State& state)
     Start(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
     for (auto _ : state) {
         // Halfway through a forward morph, every frame.
-        MorphForward = true;
-        MorphPercent = 50.0f;
-        SoftTick += 10;
+        Timeline.MorphForward = true;
+        Timeline.MorphPercent = 50.0f;
+        SoftRun.Tick += SoftRun.Step;
         RenderFrame();
     }
 }
@@ -52,21 +44,18 @@ void RenderFrameMorphing(benchmark::State& state)
 void PaintResting(benchmark::State& state)
 {
     Start(800, 600);
-    HoldLeft = 1e9f;
-    for (auto _ : state) {
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-    }
+    Timeline.HoldLeft = 1e9f;
+    for (auto _ : state)
+        StepRun();
 }
 
 void Blend(benchmark::State& state)
 {
     Start(800, 600);
-    MorphPercent = 37.5f;
+    Timeline.MorphPercent = 37.5f;
     for (auto _ : state) {
         BlendClouds();
-        benchmark::DoNotOptimize(CurrentCloud);
+        benchmark::DoNotOptimize(Timeline.CurrentCloud);
     }
 }
 

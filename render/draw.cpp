@@ -6,28 +6,13 @@
 
 #include "extended/extended.h"
 #include "render/render.h"
-#include "render/seam.h"
+#include "render/host_link.h"
+#include "render/pixels.h"
 #include "types/state.h"
 #include "extended/x87.h"
 
-float AngleX = 0.0f, AngleY = 0.0f, AngleZ = 0.0f;
-float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
-int32_t CenterX = 400, CenterY = 300;
-float ScaleX = 0.0f, ScaleY = 0.0f;
-Rect DirtyRect = {0, 0, 0, 0};
+DrawingState Drawing;
 Rect PlottedSquares[CloudSize];
-int32_t PlottedCount = 0;
-
-void ResetDrawing()
-{
-    AngleX = AngleY = AngleZ = 0.0f;
-    OffsetX = OffsetY = OffsetZ = 0.0f;
-    CenterX = 400;
-    CenterY = 300;
-    ScaleX = ScaleY = 0.0f;
-    DirtyRect = {0, 0, 0, 0};
-    PlottedCount = 0;
-}
 
 namespace {
 
@@ -42,28 +27,28 @@ constexpr Extended BrightSpotZ = 1.732L;
 
 // Sine and cosine of the three angles, each rounded to single; a turn of exactly
 // 0 is skipped so that it leaves every bit of the point alone.
-struct Turns {
+struct RotationTerms {
     bool x, y, z;
     float sx, cx, sy, cy, sz, cz;
 };
 
-Turns CurrentTurns()
+RotationTerms CurrentTerms()
 {
-    Turns t = {};
-    t.x = AngleX != 0.0f;
-    t.y = AngleY != 0.0f;
-    t.z = AngleZ != 0.0f;
+    RotationTerms t = {};
+    t.x = Drawing.AngleX != 0.0f;
+    t.y = Drawing.AngleY != 0.0f;
+    t.z = Drawing.AngleZ != 0.0f;
     if (t.x) {
-        t.sx = static_cast<float>(ExtSin(static_cast<Extended>(AngleX)));
-        t.cx = static_cast<float>(ExtCos(static_cast<Extended>(AngleX)));
+        t.sx = static_cast<float>(ExtSin(static_cast<Extended>(Drawing.AngleX)));
+        t.cx = static_cast<float>(ExtCos(static_cast<Extended>(Drawing.AngleX)));
     }
     if (t.y) {
-        t.sy = static_cast<float>(ExtSin(static_cast<Extended>(AngleY)));
-        t.cy = static_cast<float>(ExtCos(static_cast<Extended>(AngleY)));
+        t.sy = static_cast<float>(ExtSin(static_cast<Extended>(Drawing.AngleY)));
+        t.cy = static_cast<float>(ExtCos(static_cast<Extended>(Drawing.AngleY)));
     }
     if (t.z) {
-        t.sz = static_cast<float>(ExtSin(static_cast<Extended>(AngleZ)));
-        t.cz = static_cast<float>(ExtCos(static_cast<Extended>(AngleZ)));
+        t.sz = static_cast<float>(ExtSin(static_cast<Extended>(Drawing.AngleZ)));
+        t.cz = static_cast<float>(ExtCos(static_cast<Extended>(Drawing.AngleZ)));
     }
     return t;
 }
@@ -71,7 +56,7 @@ Turns CurrentTurns()
 // XYOnly: the caller knows that x and y turn and z does not, as in every frame of
 // the saver after its first, so the tests of the three are left out.
 template <bool XYOnly = false>
-Point3 Rotate(const Turns& t, Point3 v)
+Point3 Rotate(const RotationTerms& t, Point3 v)
 {
     using L = Extended;
     if (XYOnly || t.x) {
@@ -99,7 +84,7 @@ Point3 Rotate(const Turns& t, Point3 v)
 
 Point3 RotatePoint(Point3 p)
 {
-    return Rotate(CurrentTurns(), p);
+    return Rotate(CurrentTerms(), p);
 }
 
 Colour ShadePoint(Point3 p)
@@ -122,49 +107,49 @@ Colour ShadePoint(Point3 p)
 bool ProjectPoint(Point3 p, ScreenPoint& s)
 {
     using L = Extended;
-    const float w = static_cast<float>(1.0L - (L(p.z) + OffsetZ) / EyeDistance);
+    const float w = static_cast<float>(1.0L - (L(p.z) + Drawing.OffsetZ) / EyeDistance);
     if (w == 0.0f)
         return false;  // the eye's own depth: no position
     // Nearest whole numbers, halves to even, at any precision.
-    const L x = ExtRint((L(p.x) + OffsetX) / w * ScaleX);
-    const L y = ExtRint((L(p.y) + OffsetY) / w * ScaleY);
+    const L x = ExtRint((L(p.x) + Drawing.OffsetX) / w * Drawing.ScaleX);
+    const L y = ExtRint((L(p.y) + Drawing.OffsetY) / w * Drawing.ScaleY);
     // Too far out to be drawn: a divisor tiny but not 0. Inside, the conversions
     // are exact.
     const L limit = CoordinateLimit;
     if (!(ExtFabs(x) < limit) || !(ExtFabs(y) < limit))
         return false;
-    s.x = static_cast<int32_t>(x) + CenterX;
-    s.y = static_cast<int32_t>(y) + CenterY;
+    s.x = static_cast<int32_t>(x) + Drawing.CenterX;
+    s.y = static_cast<int32_t>(y) + Drawing.CenterY;
     return true;
 }
 
 void PlotPoint(ScreenPoint s, Colour colour)
 {
-    const int32_t side = PreviewMode ? 1 : 3;
+    const int32_t side = Shared.PreviewMode ? 1 : 3;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
-    PlatformFillRect(square, colour);
+    FillPixels(Host.BackBuffer, square, SwapRedBlue(colour) | Host.PixelBits);
     // A pass plots at most CloudSize squares; a test's loose plots beyond are
     // drawn but not kept.
-    if (PlottedCount < CloudSize)
-        PlottedSquares[PlottedCount++] = square;
-    if (square.left < DirtyRect.left)
-        DirtyRect.left = square.left;
-    if (square.right > DirtyRect.right)
-        DirtyRect.right = square.right;
-    if (square.top < DirtyRect.top)
-        DirtyRect.top = square.top;
-    if (square.bottom > DirtyRect.bottom)
-        DirtyRect.bottom = square.bottom;
+    if (Drawing.PlottedCount < CloudSize)
+        PlottedSquares[Drawing.PlottedCount++] = square;
+    if (square.left < Drawing.DirtyRect.left)
+        Drawing.DirtyRect.left = square.left;
+    if (square.right > Drawing.DirtyRect.right)
+        Drawing.DirtyRect.right = square.right;
+    if (square.top < Drawing.DirtyRect.top)
+        Drawing.DirtyRect.top = square.top;
+    if (square.bottom > Drawing.DirtyRect.bottom)
+        Drawing.DirtyRect.bottom = square.bottom;
 }
 
 void DrawCloudByPoint()
 {
     // The angles hold still during a pass, so their sines and cosines are taken once.
-    const Turns turns = CurrentTurns();
+    const RotationTerms terms = CurrentTerms();
     ScreenPoint s = {0, 0};
-    PlottedCount = 0;
-    for (const Point3& p : CurrentCloud) {
-        const Point3 r = Rotate(turns, p);
+    Drawing.PlottedCount = 0;
+    for (const Point3& p : Timeline.CurrentCloud) {
+        const Point3 r = Rotate(terms, p);
         const Colour colour = ShadePoint(r);
         // A point at the eye's depth has no position: it is left out rather than
         // drawn where the previous point went.
@@ -187,17 +172,19 @@ namespace {
 #endif
 
 template <bool XYOnly>
-ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
+ZX_FIELD_BY_FIELD void DrawPoints(const RotationTerms& terms)
 {
     using L = Extended;
-    const L offsetX = OffsetX, offsetY = OffsetY, offsetZ = OffsetZ;
-    const L scaleX = ScaleX, scaleY = ScaleY;
-    const int32_t centerX = CenterX, centerY = CenterY;
-    const int32_t side = PreviewMode ? 1 : 3;
-    Rect dirty = DirtyRect;
+    const L offsetX = Drawing.OffsetX, offsetY = Drawing.OffsetY, offsetZ = Drawing.OffsetZ;
+    const L scaleX = Drawing.ScaleX, scaleY = Drawing.ScaleY;
+    const int32_t centerX = Drawing.CenterX, centerY = Drawing.CenterY;
+    const int32_t side = Shared.PreviewMode ? 1 : 3;
+    const PixelBuffer buffer = Host.BackBuffer;
+    const uint32_t pixelBits = Host.PixelBits;
+    Rect dirty = Drawing.DirtyRect;
     Rect* square = PlottedSquares;
-    for (const Point3& p : CurrentCloud) {
-        const Point3 r = Rotate<XYOnly>(turns, p);
+    for (const Point3& p : Timeline.CurrentCloud) {
+        const Point3 r = Rotate<XYOnly>(terms, p);
         const Colour colour = ShadePoint(r);
         const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / EyeDistance);
         // Either zero: every bit but the sign clear.
@@ -221,43 +208,43 @@ ZX_FIELD_BY_FIELD void DrawPoints(const Turns& turns)
         square->top = y;
         square->right = x + side;
         square->bottom = y + side;
-        PlatformFillRect(*square++, colour);
+        FillPixels(buffer, *square++, SwapRedBlue(colour) | pixelBits);
     }
-    DirtyRect = dirty;
-    PlottedCount = static_cast<int32_t>(square - PlottedSquares);
+    Drawing.DirtyRect = dirty;
+    Drawing.PlottedCount = static_cast<int32_t>(square - PlottedSquares);
 }
 
 }  // namespace
 
 void DrawCloud()
 {
-    const Turns turns = CurrentTurns();
+    const RotationTerms terms = CurrentTerms();
 #ifndef __OPTIMIZE_SIZE__
     // Every frame of the saver after its first, in a loop of its own; a build for
     // size (Zentrix.scr) keeps the one loop.
-    if (turns.x && turns.y && !turns.z) {
-        DrawPoints<true>(turns);
+    if (terms.x && terms.y && !terms.z) {
+        DrawPoints<true>(terms);
         return;
     }
 #endif
-    DrawPoints<false>(turns);
+    DrawPoints<false>(terms);
 }
 
 void SetView(int32_t w, int32_t h)
 {
-    CenterX = w / 2;
-    CenterY = h / 2;
-    ScaleX = static_cast<float>(w / 8);
-    ScaleY = static_cast<float>(h / 6);
+    Drawing.CenterX = w / 2;
+    Drawing.CenterY = h / 2;
+    Drawing.ScaleX = static_cast<float>(w / 8);
+    Drawing.ScaleY = static_cast<float>(h / 6);
 }
 
 void ErasePlottedSquares()
 {
-    for (int32_t i = 0; i < PlottedCount; ++i)
-        PlatformFillRect(PlottedSquares[i], 0);
+    for (int32_t i = 0; i < Drawing.PlottedCount; ++i)
+        FillPixels(Host.BackBuffer, PlottedSquares[i], Host.PixelBits);
 }
 
-void ResetDirtyRect(int32_t w, int32_t h)
+void TurnDirtyRectInsideOut(int32_t w, int32_t h)
 {
-    DirtyRect = {w, h, 0, 0};
+    Drawing.DirtyRect = {w, h, 0, 0};
 }

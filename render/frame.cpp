@@ -5,16 +5,20 @@
 #include <cstdint>
 
 #include "types/decimal.h"
+#include "types/random.h"
 #include "render/overlay.h"
 #include "render/render.h"
-#include "render/seam.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
 #include "extended/x87.h"
 
-int32_t FrameCount = 0;
-uint32_t FpsStartTick = 0;
-int32_t ViewWidth = 0, ViewHeight = 0;
+FrameState Frame;
+HostLink Host;
+
+uint32_t StoppedClock()
+{
+    return 0;
+}
 
 const char FpsSuffixUtf8[] = " \xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80/\xD1\x81";
 
@@ -23,10 +27,6 @@ namespace {
 // One copy to the window costs about as much as this many pixels more in another,
 // so two rectangles are copied as their union when it is at most this much larger.
 constexpr int64_t CopyOverheadPixels = 1024;
-
-bool ViewLost = false;
-Rect ErasedRect = {0, 0, 0, 0};   // the last frame's bounding rectangle, as erased
-Rect OverlayBox = {0, 0, 0, 0};   // empty unless the host drew an overlay
 
 bool IsEmpty(const Rect& r)
 {
@@ -41,8 +41,8 @@ int64_t Area(const Rect& r)
 Rect ClipToView(const Rect& r)
 {
     return Rect{r.left > 0 ? r.left : 0, r.top > 0 ? r.top : 0,
-                r.right < ViewWidth ? r.right : ViewWidth,
-                r.bottom < ViewHeight ? r.bottom : ViewHeight};
+                r.right < Frame.ViewWidth ? r.right : Frame.ViewWidth,
+                r.bottom < Frame.ViewHeight ? r.bottom : Frame.ViewHeight};
 }
 
 Rect Union(const Rect& a, const Rect& b)
@@ -84,7 +84,7 @@ namespace {
 // Not inlined, so that its arithmetic stays between the switches of the control word.
 __attribute__((noinline)) void FirstFigure()
 {
-    MakeRandomShape(SourceCloud);
+    MakeRandomShape(Timeline.SourceCloud);
     BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
 }
 
@@ -92,7 +92,7 @@ __attribute__((noinline)) void FirstFigure()
 
 void StartAnimation()
 {
-    FpsStartTick = PlatformTickCount();
+    Frame.FpsStartTick = Host.TickCount();
     const FloatEnvironment caller = EnterCoreArithmetic();
     FirstFigure();
     LeaveCoreArithmetic(caller);
@@ -100,78 +100,77 @@ void StartAnimation()
 
 void ResizeView(int32_t w, int32_t h)
 {
-    ViewWidth = w;
-    ViewHeight = h;
+    Frame.ViewWidth = w;
+    Frame.ViewHeight = h;
     SetView(w, h);
-    LastFrameTick = TickAsSingle(PlatformTickCount());
-    ViewLost = true;
+    Timeline.LastFrameTick = TickAsSingle(Host.TickCount());
+    Frame.ViewLost = true;
 }
 
 void BeginFrame()
 {
     // After 2^31 - 1 frames (about eight months at the full rate) the count stays
     // put: the overlay's average then falls, but never shows a negative number.
-    if (FrameCount < INT32_MAX)
-        ++FrameCount;
-    ErasedRect = DirtyRect;
-    OverlayBox = Rect{0, 0, 0, 0};
+    if (Frame.FrameCount < INT32_MAX)
+        ++Frame.FrameCount;
+    Frame.ErasedRect = Drawing.DirtyRect;
+    Frame.OverlayBox = Rect{0, 0, 0, 0};
     ErasePlottedSquares();
 }
 
 void DrawFrame()
 {
-    ResetDirtyRect(ViewWidth, ViewHeight);
+    TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
     RenderFrame();
 }
 
 int FpsDigits(char* text)
 {
-    const uint32_t elapsed = PlatformTickCount() - FpsStartTick;
+    const uint32_t elapsed = Host.TickCount() - Frame.FpsStartTick;
     if (elapsed == 0) {
         text[0] = '\0';
         return 0;
     }
     const FloatEnvironment caller = EnterCoreArithmetic();
-    const int32_t rate = FpsRate(FrameCount, elapsed);  // another unit's: not inlined
+    const int32_t rate = FpsRate(Frame.FrameCount, elapsed);  // another unit's: not inlined
     LeaveCoreArithmetic(caller);
     return FormatDecimal(rate, text);
 }
 
 void SetOverlayBox(const Rect& box)
 {
-    OverlayBox = box;
+    Frame.OverlayBox = box;
 }
 
 void MarkViewLost()
 {
-    ViewLost = true;
+    Frame.ViewLost = true;
 }
 
 FrameChanges TakeFrameChanges()
 {
     FrameChanges c = {};
-    if (ViewLost) {
-        ViewLost = false;
+    if (Frame.ViewLost) {
+        Frame.ViewLost = false;
         c.everything = true;
         return c;
     }
-    Add(c, ErasedRect);
-    Add(c, DirtyRect);
-    Add(c, OverlayBox);
+    Add(c, Frame.ErasedRect);
+    Add(c, Drawing.DirtyRect);
+    Add(c, Frame.OverlayBox);
     MergeWhereCheaper(c);
     return c;
 }
 
 void ResetCore()
 {
-    ResetSharedState();
-    ResetShapes();
-    ResetRender();
-    FrameCount = 0;
-    FpsStartTick = 0;
-    ViewWidth = ViewHeight = 0;
-    ViewLost = false;
-    ErasedRect = Rect{0, 0, 0, 0};
-    OverlayBox = Rect{0, 0, 0, 0};
-    ResetOverlay();
+    Shared = SharedState{};
+    RandomSeed(0);
+    Shapes = ShapesState{};
+    Drawing = DrawingState{};
+    Motion = MotionState{};
+    Timeline = TimelineState{};
+    Frame = FrameState{};
+    Overlay = OverlayState{};
+    Host = HostLink{};
 }

@@ -13,26 +13,37 @@
 
 #include <cstdint>
 
+#include "render/host_link.h"
 #include "types/types.h"
 
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
 constexpr uint32_t FramePeriodMs = 10;
 
-// Frames begun since the start; never reset, and held at INT32_MAX once there.
-extern int32_t FrameCount;
-// The tick at which the animation started, for the frame-rate overlay.
-extern uint32_t FpsStartTick;
-// The size of the view that the last ResizeView gave.
-extern int32_t ViewWidth, ViewHeight;
+// The frame contract's state; its member initialisers are the start values.
+struct FrameState {
+    // Frames begun since the start; never reset, and held at INT32_MAX once there.
+    int32_t FrameCount = 0;
+    // The tick at which the animation started, for the frame-rate overlay.
+    uint32_t FpsStartTick = 0;
+    // The size of the view that the last ResizeView gave.
+    int32_t ViewWidth = 0, ViewHeight = 0;
+    // What the frame being painted changes, gathered for TakeFrameChanges: whether
+    // the window may have lost its picture, the last frame's bounding rectangle as
+    // erased, and the box the host's overlay drew (empty without one).
+    bool ViewLost = false;
+    Rect ErasedRect = {0, 0, 0, 0};
+    Rect OverlayBox = {0, 0, 0, 0};
+};
+extern FrameState Frame;
 
 // The window's creation: the overlay's clock starts, the first figure is built into
 // SourceCloud and blended, so that CurrentCloud shows it. The settings flags must be
 // set and the generator seeded before.
 void StartAnimation();
 // Every size of the back buffer, the first included: the view values for w x h, and
-// the frame tick from the seam's clock, so that the next frame measures only the time
-// since. The host has made the buffer w x h and all black; the next frame changes
-// everything.
+// the frame tick from the host's clock, so that the next frame measures only the
+// time since. The host has made the buffer w x h and all black and handed it over
+// in Host.BackBuffer; the next frame changes everything.
 void ResizeView(int32_t w, int32_t h);
 
 // The start of a paint: counts the frame and fills the squares the last frame
@@ -42,7 +53,7 @@ void BeginFrame();
 // the view and runs one frame of the animation, which draws it.
 void DrawFrame();
 
-// The overlay's digits (the average frame rate since StartAnimation, on the seam's
+// The overlay's digits (the average frame rate since StartAnimation, on the host's
 // clock), or empty text in the millisecond of the start. text has room for
 // DecimalTextSize characters; returns the number of digits.
 int FpsDigits(char* text);
@@ -70,6 +81,7 @@ void MarkViewLost();
 // The changes of the frame just drawn; afterwards the next frame starts from none.
 FrameChanges TakeFrameChanges();
 
-// Puts the whole core back to its start: the shared state, the shape library, the
-// animation and this module (tests and tools; the saver starts only once).
+// Puts the whole core back to its start, one assignment of its start record per
+// module: the shared state, the generator, the shape library, the animation, this
+// module and what the host handed it (tests and tools; the saver starts once).
 void ResetCore();

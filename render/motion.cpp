@@ -8,18 +8,7 @@
 #include "render/render.h"
 #include "types/state.h"
 
-float SpinX = 0.35f, SpinY = 0.25f, SpinZ = 0.0f;
-float DriftX = 0.00093f, DriftY = 0.00111f, DriftZ = 0.0018f;
-
-void ResetMotion()
-{
-    SpinX = 0.35f;
-    SpinY = 0.25f;
-    SpinZ = 0.0f;
-    DriftX = 0.00093f;
-    DriftY = 0.00111f;
-    DriftZ = 0.0018f;
-}
+MotionState Motion;
 
 namespace {
 
@@ -37,8 +26,8 @@ void MoveStep(float frameStep)
 {
     const L step = frameStep;
 
-    AngleX = static_cast<float>(Pi * step * SpinX / 1000.0L + AngleX);
-    AngleY = static_cast<float>(Pi * step * SpinY / 1000.0L + AngleY);
+    Drawing.AngleX = static_cast<float>(Pi * step * Motion.SpinX / 1000.0L + Drawing.AngleX);
+    Drawing.AngleY = static_cast<float>(Pi * step * Motion.SpinY / 1000.0L + Drawing.AngleY);
     // SpinZ is 0 and nothing changes it, so AngleZ keeps its start value.
 
     // The box is the screen. At depth 0 the view shows 4 units either side (ScaleX is
@@ -49,39 +38,39 @@ void MoveStep(float frameStep)
     // In the plane (no Move3D) the box is 2.75 by 1.8, which keeps a figure of
     // about 1.2 units' reach wholly on the screen. The x and y edges follow the
     // depth as the previous frame left it.
-    OffsetX = static_cast<float>(DriftX * step + OffsetX);
-    if (OffsetX > 3.5L - L(OffsetZ) / 2.5L || (!Move3D && OffsetX > 2.75L)) {
-        DriftX = -std::fabs(DriftX);
-        SpinY = static_cast<float>(-DrawSpin());
+    Drawing.OffsetX = static_cast<float>(Motion.DriftX * step + Drawing.OffsetX);
+    if (Drawing.OffsetX > 3.5L - L(Drawing.OffsetZ) / 2.5L || (!Shared.Move3D && Drawing.OffsetX > 2.75L)) {
+        Motion.DriftX = -std::fabs(Motion.DriftX);
+        Motion.SpinY = static_cast<float>(-DrawSpin());
     }
-    if (OffsetX < L(OffsetZ) / 2.5L - 3.5L || (!Move3D && OffsetX < -2.75L)) {
-        DriftX = std::fabs(DriftX);
-        SpinY = static_cast<float>(DrawSpin());
-    }
-
-    OffsetY = static_cast<float>(DriftY * step + OffsetY);
-    if (OffsetY > 3.0L - L(OffsetZ) / 3.0L || (!Move3D && OffsetY > 1.8L)) {
-        DriftY = -std::fabs(DriftY);
-        SpinX = static_cast<float>(-DrawSpin());
-    }
-    if (OffsetY < L(OffsetZ) / 3.0L - 3.0L || (!Move3D && OffsetY < -1.8L)) {
-        DriftY = std::fabs(DriftY);
-        SpinX = static_cast<float>(DrawSpin());
+    if (Drawing.OffsetX < L(Drawing.OffsetZ) / 2.5L - 3.5L || (!Shared.Move3D && Drawing.OffsetX < -2.75L)) {
+        Motion.DriftX = std::fabs(Motion.DriftX);
+        Motion.SpinY = static_cast<float>(DrawSpin());
     }
 
-    if (!Move3D)
+    Drawing.OffsetY = static_cast<float>(Motion.DriftY * step + Drawing.OffsetY);
+    if (Drawing.OffsetY > 3.0L - L(Drawing.OffsetZ) / 3.0L || (!Shared.Move3D && Drawing.OffsetY > 1.8L)) {
+        Motion.DriftY = -std::fabs(Motion.DriftY);
+        Motion.SpinX = static_cast<float>(-DrawSpin());
+    }
+    if (Drawing.OffsetY < L(Drawing.OffsetZ) / 3.0L - 3.0L || (!Shared.Move3D && Drawing.OffsetY < -1.8L)) {
+        Motion.DriftY = std::fabs(Motion.DriftY);
+        Motion.SpinX = static_cast<float>(DrawSpin());
+    }
+
+    if (!Shared.Move3D)
         return;
     // From 4 units nearer (drawn 1.7 times as large, still well in front of the
     // eye at 10) to 10 farther (half as large).
-    OffsetZ = static_cast<float>(DriftZ * step + OffsetZ);
-    if (OffsetZ > 4.0f) {
-        DriftZ = -std::fabs(DriftZ);
-        SpinX = static_cast<float>(-DrawSpin());
-        SpinY = static_cast<float>(-DrawSpin());
+    Drawing.OffsetZ = static_cast<float>(Motion.DriftZ * step + Drawing.OffsetZ);
+    if (Drawing.OffsetZ > 4.0f) {
+        Motion.DriftZ = -std::fabs(Motion.DriftZ);
+        Motion.SpinX = static_cast<float>(-DrawSpin());
+        Motion.SpinY = static_cast<float>(-DrawSpin());
     }
-    if (OffsetZ < -10.0f) {
-        DriftZ = std::fabs(DriftZ);
-        SpinX = static_cast<float>(DrawSpin());
-        SpinY = static_cast<float>(DrawSpin());
+    if (Drawing.OffsetZ < -10.0f) {
+        Motion.DriftZ = std::fabs(Motion.DriftZ);
+        Motion.SpinX = static_cast<float>(DrawSpin());
+        Motion.SpinY = static_cast<float>(DrawSpin());
     }
 }

@@ -1,9 +1,11 @@
 // The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
 // font of our own, drawn straight into the frame's pixels so that every display
-// shows the same bits. Owns the last overlay's box. Main thread only.
+// shows the same bits. Owns Overlay. Main thread only.
 #include "types/decimal.h"
 #include "render/frame.h"
 #include "render/overlay.h"
+
+OverlayState Overlay;
 
 namespace {
 
@@ -38,7 +40,6 @@ const Glyph Glyphs[] = {
     {0x0441, {".....", ".....", ".###.", "#....", "#....", "#....", ".###.", ".....", "....."}},  // с
 };
 
-Rect LastBox = {0, 0, 0, 0};
 
 const Glyph* FindGlyph(uint32_t code)
 {
@@ -92,18 +93,13 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     for (const char* t = text; *t != '\0'; NextCode(t))
         ++cells;
     // A shorter text than the last one (100 down to 99) leaves nothing of it behind.
-    const Rect box = Union(LastBox, Rect{OverlayLeft, OverlayTop, OverlayLeft + cells * CellW,
+    const Rect box = Union(Overlay.LastBox, Rect{OverlayLeft, OverlayTop, OverlayLeft + cells * CellW,
                                          OverlayTop + CellH});
     FillPixels(buffer, box, BoxPixel);
     int32_t left = OverlayLeft;
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
-    LastBox = box;
+    Overlay.LastBox = box;
     return box;
-}
-
-void ResetOverlay()
-{
-    LastBox = Rect{0, 0, 0, 0};
 }

@@ -1,7 +1,7 @@
 // The frame-rate overlay of the hack and the page: "N кадр/с" in a bitmap font of
 // our own, drawn straight into the frame's pixels so that every display shows the
-// same bits (Zentrix.scr draws its own with GDI text). Owns the last overlay's box.
-// Main thread only.
+// same bits (Zentrix.scr draws its own with GDI text). Owns Overlay. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,9 @@ constexpr int32_t OverlayLeft = 10, OverlayTop = 10;
 // box, and returns the box. Call between BeginFrame and DrawFrame, so that the
 // points are drawn over the box as on Windows.
 Rect DrawFpsOverlay(const PixelBuffer& buffer);
-// Forgets the last overlay's box (ResetCore, and a host that starts again).
-void ResetOverlay();
+// The overlay's state; its member initialiser is the start value (ResetCore).
+struct OverlayState {
+    // The last overlay's box, which the next one covers too.
+    Rect LastBox = {0, 0, 0, 0};
+};
+extern OverlayState Overlay;

@@ -1,4 +1,4 @@
-// The one fill routine for 32-bit pixel memory: the software framebuffer, a DIB
+// The one fill routine for 32-bit pixel memory: the software run's buffer, a DIB
 // section and an X image all hold rows of 0x00rrggbb pixels, top row first. No
 // state; any thread.
 #pragma once

@@ -14,22 +14,28 @@ struct ScreenPoint {
     int32_t x, y;
 };
 
-// Pose: radians and model units; 0 at start, moved only by the motion step.
-extern float AngleX, AngleY, AngleZ;
-extern float OffsetX, OffsetY, OffsetZ;
-
-// View values, set from the client size; 400, 300, 0, 0 before the first size.
-extern int32_t CenterX, CenterY;
-extern float ScaleX, ScaleY;
-
-// Bounding rectangle of the squares plotted in the last frame; (0, 0, 0, 0) at start.
-extern Rect DirtyRect;
+// Each module's state is one record whose member initialisers are its start
+// values, the only place they are written: a fresh process starts from them, and
+// ResetCore puts each module back with one assignment.
+struct DrawingState {
+    // Pose: radians and model units, moved only by the motion step.
+    float AngleX = 0.0f, AngleY = 0.0f, AngleZ = 0.0f;
+    float OffsetX = 0.0f, OffsetY = 0.0f, OffsetZ = 0.0f;
+    // View values, set from the client size; these until the first size.
+    int32_t CenterX = 400, CenterY = 300;
+    float ScaleX = 0.0f, ScaleY = 0.0f;
+    // Bounding rectangle of the squares plotted in the last frame.
+    Rect DirtyRect = {0, 0, 0, 0};
+    // How many squares the last drawing pass plotted (PlottedSquares).
+    int32_t PlottedCount = 0;
+};
+extern DrawingState Drawing;
 
 // The squares that the last drawing pass plotted, in plotting order, each as the
 // fill was given it (not clipped: erased through the same fill, it is clipped as it
-// was when drawn). A pass plots at most CloudSize squares; none at start.
+// was when drawn). A pass plots at most CloudSize squares. Only the first
+// Drawing.PlottedCount mean anything, so the array needs no start value of its own.
 extern Rect PlottedSquares[CloudSize];
-extern int32_t PlottedCount;
 
 Point3 RotatePoint(Point3 p);
 Colour ShadePoint(Point3 p);
@@ -54,25 +60,33 @@ void SetView(int32_t w, int32_t h);
 // filling their whole bounding rectangle would, at a cost that does not grow with
 // the screen.
 void ErasePlottedSquares();
-void ResetDirtyRect(int32_t w, int32_t h);
+void TurnDirtyRectInsideOut(int32_t w, int32_t h);
 
 // ---- Spin and drift -------------------------------------------------------
 
-extern float SpinX, SpinY, SpinZ;     // half-turns per second
-extern float DriftX, DriftY, DriftZ;  // model units per millisecond
+struct MotionState {
+    float SpinX = 0.35f, SpinY = 0.25f, SpinZ = 0.0f;              // half-turns per second
+    float DriftX = 0.00093f, DriftY = 0.00111f, DriftZ = 0.0018f;  // model units per millisecond
+};
+extern MotionState Motion;
 
 // Turns and drifts the pose by one frame of frameStep milliseconds.
 void MoveStep(float frameStep);
 
 // ---- Morph timeline -------------------------------------------------------
 
-extern PointCloud SourceCloud, TargetCloud, CurrentCloud;
-extern float MorphPercent;
-extern bool MorphForward;
-extern float HoldLeft;
-extern int32_t HoldTime;
-extern float LastFrameTick;  // a tick count held in single precision
-extern float FrameStep;      // this frame's milliseconds, MinFrameStep to MaxFrameStep
+struct TimelineState {
+    PointCloud SourceCloud = {}, TargetCloud = {}, CurrentCloud = {};
+    float MorphPercent = 0.0f;
+    bool MorphForward = false;
+    float HoldLeft = 0.0f;
+    // The rest after each morph, in milliseconds; never changed, so a constant of the
+    // record, which keeps the clouds' zeros out of the file.
+    static constexpr int32_t HoldTime = 2000;
+    float LastFrameTick = 0.0f;  // a tick count held in single precision
+    float FrameStep = 0.0f;      // this frame's milliseconds, MinFrameStep to MaxFrameStep
+};
+extern TimelineState Timeline;
 
 // The clamp of a frame's step: a long stall moves the animation by at most the
 // largest step, a short frame by at least the smallest.
@@ -86,10 +100,3 @@ void RenderFrame();
 // CurrentCloud from SourceCloud, TargetCloud and MorphPercent.
 void BlendClouds();
 
-// Each puts its own part of this module back to its start values: the pose, the
-// view, DirtyRect and the plotted squares; the speeds; the clouds and the timeline. ResetRender does all
-// three.
-void ResetDrawing();
-void ResetMotion();
-void ResetTimeline();
-void ResetRender();

@@ -3,39 +3,11 @@
 // Main thread only: in a paint, or in the create and size handlers.
 #include "extended/extended.h"
 #include "render/render.h"
-#include "render/seam.h"
+#include "render/host_link.h"
 #include "shapes/shapes.h"
 #include "extended/x87.h"
 
-PointCloud SourceCloud = {};
-PointCloud TargetCloud = {};
-PointCloud CurrentCloud = {};
-float MorphPercent = 0.0f;
-bool MorphForward = false;
-float HoldLeft = 0.0f;
-int32_t HoldTime = 2000;
-float LastFrameTick = 0.0f;
-float FrameStep = 0.0f;
-
-void ResetTimeline()
-{
-    SourceCloud = {};
-    TargetCloud = {};
-    CurrentCloud = {};
-    MorphPercent = 0.0f;
-    MorphForward = false;
-    HoldLeft = 0.0f;
-    HoldTime = 2000;
-    LastFrameTick = 0.0f;
-    FrameStep = 0.0f;
-}
-
-void ResetRender()
-{
-    ResetDrawing();
-    ResetMotion();
-    ResetTimeline();
-}
+TimelineState Timeline;
 
 float TickAsSingle(uint32_t tick)
 {
@@ -64,37 +36,37 @@ using L = Extended;
 
 void TimeStep()
 {
-    FrameStep = static_cast<float>(L(PlatformTickCount()) - L(LastFrameTick));
-    if (FrameStep > MaxFrameStep)
-        FrameStep = MaxFrameStep;
+    Timeline.FrameStep = static_cast<float>(L(Host.TickCount()) - L(Timeline.LastFrameTick));
+    if (Timeline.FrameStep > MaxFrameStep)
+        Timeline.FrameStep = MaxFrameStep;
     // Written as "not at least" so that a wrapped counter's negative step lands here.
-    if (!(FrameStep >= MinFrameStep))
-        FrameStep = MinFrameStep;
-    LastFrameTick = TickAsSingle(PlatformTickCount());
+    if (!(Timeline.FrameStep >= MinFrameStep))
+        Timeline.FrameStep = MinFrameStep;
+    Timeline.LastFrameTick = TickAsSingle(Host.TickCount());
 }
 
 void MorphStep()
 {
-    if (HoldLeft > 0.0f) {
+    if (Timeline.HoldLeft > 0.0f) {
         // An overshoot below 0 is dropped, not carried into the morph.
-        HoldLeft = static_cast<float>(L(HoldLeft) - L(FrameStep));
+        Timeline.HoldLeft = static_cast<float>(L(Timeline.HoldLeft) - L(Timeline.FrameStep));
         return;
     }
-    if (MorphForward) {
-        MorphPercent = static_cast<float>(L(FrameStep) / 10.0L + L(MorphPercent));
-        if (MorphPercent >= 100.0f) {
-            MorphPercent = 100.0f;
-            MorphForward = false;
-            HoldLeft = static_cast<float>(HoldTime);
-            MakeRandomShape(SourceCloud);
+    if (Timeline.MorphForward) {
+        Timeline.MorphPercent = static_cast<float>(L(Timeline.FrameStep) / 10.0L + L(Timeline.MorphPercent));
+        if (Timeline.MorphPercent >= 100.0f) {
+            Timeline.MorphPercent = 100.0f;
+            Timeline.MorphForward = false;
+            Timeline.HoldLeft = static_cast<float>(Timeline.HoldTime);
+            MakeRandomShape(Timeline.SourceCloud);
         }
     } else {
-        MorphPercent = static_cast<float>(L(MorphPercent) - L(FrameStep) / 10.0L);
-        if (MorphPercent <= 0.0f) {
-            MorphPercent = 0.0f;
-            MorphForward = true;
-            HoldLeft = static_cast<float>(HoldTime);
-            MakeRandomShape(TargetCloud);
+        Timeline.MorphPercent = static_cast<float>(L(Timeline.MorphPercent) - L(Timeline.FrameStep) / 10.0L);
+        if (Timeline.MorphPercent <= 0.0f) {
+            Timeline.MorphPercent = 0.0f;
+            Timeline.MorphForward = true;
+            Timeline.HoldLeft = static_cast<float>(Timeline.HoldTime);
+            MakeRandomShape(Timeline.TargetCloud);
         }
     }
     BlendClouds();
@@ -104,11 +76,11 @@ void MorphStep()
 
 void BlendClouds()
 {
-    const L percent = MorphPercent;
+    const L percent = Timeline.MorphPercent;
     for (int i = 0; i < CloudSize; ++i) {
-        const Point3& s = SourceCloud[i];
-        const Point3& t = TargetCloud[i];
-        Point3& c = CurrentCloud[i];
+        const Point3& s = Timeline.SourceCloud[i];
+        const Point3& t = Timeline.TargetCloud[i];
+        Point3& c = Timeline.CurrentCloud[i];
         c.x = static_cast<float>((L(t.x) - s.x) * percent / 100.0L + s.x);
         c.y = static_cast<float>((L(t.y) - s.y) * percent / 100.0L + s.y);
         c.z = static_cast<float>((L(t.z) - s.z) * percent / 100.0L + s.z);
@@ -122,7 +94,7 @@ __attribute__((noinline)) void FrameSteps()
 {
     TimeStep();
     MorphStep();
-    MoveStep(FrameStep);
+    MoveStep(Timeline.FrameStep);
     DrawCloud();
 }
 

@@ -1,9 +1,10 @@
 // The point builders through which every figure generator writes its cloud.
-// State: PointCount. Main thread only.
+// State: Shapes.PointCount, with the rest of the shape library's record defined
+// here. Main thread only.
 #include "extended/extended.h"
 #include "shapes/shapes.h"
 
-int32_t PointCount = 0;
+ShapesState Shapes;
 
 Point3 MakePoint3(float x, float y, float z)
 {
@@ -13,9 +14,9 @@ Point3 MakePoint3(float x, float y, float z)
 void AddPoint(PointCloud& cloud, Point3 p)
 {
     // p arrives by value, so a point of the same cloud may be passed.
-    if (PointCount >= 0 && PointCount <= CloudSize - 1)
-        cloud[PointCount] = p;
-    ++PointCount;
+    if (Shapes.PointCount >= 0 && Shapes.PointCount <= CloudSize - 1)
+        cloud[Shapes.PointCount] = p;
+    ++Shapes.PointCount;
 }
 
 void RepeatPoint(PointCloud& cloud, int32_t index)

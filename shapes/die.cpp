@@ -11,9 +11,9 @@ namespace {
 void AddSixCircles(PointCloud& cloud, int32_t i, float steps, float radius, float offset)
 {
     const float two = 2.0f;
-    const float a = Single(static_cast<Extended>(i) / steps * two * Pi);
-    const float c = Single(CosL(static_cast<Extended>(a)) * radius);
-    const float s = Single(SinL(static_cast<Extended>(a)) * radius);
+    const float a = RoundToSingle(static_cast<Extended>(i) / steps * two * Pi);
+    const float c = RoundToSingle(CosL(static_cast<Extended>(a)) * radius);
+    const float s = RoundToSingle(SinL(static_cast<Extended>(a)) * radius);
     AddPoint(cloud, MakePoint3(offset, c, s));
     AddPoint(cloud, MakePoint3(-offset, c, s));
     AddPoint(cloud, MakePoint3(c, offset, s));

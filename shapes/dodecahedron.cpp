@@ -10,15 +10,15 @@ void MakeDodecahedron(PointCloud& cloud)
     const float five = 5.0f, two = 2.0f, half = 0.5f;
     Point3 v[12];
     for (int32_t k = 0; k <= 4; ++k) {
-        const float alpha = Single(static_cast<Extended>(k) / five * two * Pi);
+        const float alpha = RoundToSingle(static_cast<Extended>(k) / five * two * Pi);
         const Extended beta = PiFifth + static_cast<Extended>(alpha);
-        v[2 * k] = MakePoint3(Single(SinL(static_cast<Extended>(alpha))),
-                              Single(CosL(static_cast<Extended>(alpha))), half);
-        v[2 * k + 1] = MakePoint3(Single(SinL(beta)), Single(CosL(beta)), -half);
+        v[2 * k] = MakePoint3(RoundToSingle(SinL(static_cast<Extended>(alpha))),
+                              RoundToSingle(CosL(static_cast<Extended>(alpha))), half);
+        v[2 * k + 1] = MakePoint3(RoundToSingle(SinL(beta)), RoundToSingle(CosL(beta)), -half);
     }
     const Extended root = ExtSqrt(5.0L);
-    v[10] = MakePoint3(0.0f, 0.0f, Single(root / two));
-    v[11] = MakePoint3(0.0f, 0.0f, Single(-root / two));
+    v[10] = MakePoint3(0.0f, 0.0f, RoundToSingle(root / two));
+    v[11] = MakePoint3(0.0f, 0.0f, RoundToSingle(-root / two));
 
     // Vertices: the band of ten faces, then the faces round the top and the
     // bottom apex, alternating.

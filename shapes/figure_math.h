@@ -10,7 +10,7 @@
 constexpr Extended PiFifth = 0.628318530717958647692528676655900577L;
 
 // Rounds an extended value to single precision.
-inline float Single(Extended v)
+inline float RoundToSingle(Extended v)
 {
     return static_cast<float>(v);
 }

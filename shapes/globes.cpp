@@ -9,7 +9,7 @@ namespace {
 float RingAngle(int32_t j, float n)
 {
     const float two = 2.0f;
-    return Single(static_cast<Extended>(j) / n * Pi * two);
+    return RoundToSingle(static_cast<Extended>(j) / n * Pi * two);
 }
 
 // A unit sphere of rings at latitudes ((i - 0.5) / steps) * pi for i = first..last.
@@ -17,12 +17,12 @@ void AddSphereRings(PointCloud& cloud, int32_t first, int32_t last, float steps,
 {
     const float half = 0.5f, one = 1.0f;
     for (int32_t i = first; i <= last; ++i) {
-        const float t = Single((static_cast<Extended>(i) - half) / steps * Pi);
-        const float z = Single(SinL(static_cast<Extended>(t)));
+        const float t = RoundToSingle((static_cast<Extended>(i) - half) / steps * Pi);
+        const float z = RoundToSingle(SinL(static_cast<Extended>(t)));
         const Extended rho = ExtSqrt(static_cast<Extended>(one) - static_cast<Extended>(z) * z);
         for (int32_t j = 0; j < static_cast<int32_t>(ringPoints); ++j) {
             const Extended phi = static_cast<Extended>(RingAngle(j, ringPoints));
-            AddPoint(cloud, MakePoint3(Single(rho * SinL(phi)), Single(rho * CosL(phi)), z));
+            AddPoint(cloud, MakePoint3(RoundToSingle(rho * SinL(phi)), RoundToSingle(rho * CosL(phi)), z));
         }
     }
 }
@@ -50,17 +50,17 @@ void MakeEgg(PointCloud& cloud)
         const Extended step = static_cast<Extended>(i) + four;
         float t, z;
         if (i <= -4) {
-            t = Single(step / six * Pi / two);
-            z = Single(SinL(static_cast<Extended>(t)) / two - half);
+            t = RoundToSingle(step / six * Pi / two);
+            z = RoundToSingle(SinL(static_cast<Extended>(t)) / two - half);
         } else {
-            t = Single(step / fourteen * Pi / two);
-            z = Single(SinL(static_cast<Extended>(t)) * oneHalf - half);
+            t = RoundToSingle(step / fourteen * Pi / two);
+            z = RoundToSingle(SinL(static_cast<Extended>(t)) * oneHalf - half);
         }
-        const float c = Single(CosL(static_cast<Extended>(t)));
+        const float c = RoundToSingle(CosL(static_cast<Extended>(t)));
         for (int32_t j = 0; j <= 9; ++j) {
             const Extended phi = static_cast<Extended>(RingAngle(j, 10.0f));
-            AddPoint(cloud, MakePoint3(Single(SinL(phi) * c / oneHalf),
-                                       Single(CosL(phi) * c / oneHalf), z));
+            AddPoint(cloud, MakePoint3(RoundToSingle(SinL(phi) * c / oneHalf),
+                                       RoundToSingle(CosL(phi) * c / oneHalf), z));
         }
     }
 }

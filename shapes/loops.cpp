@@ -10,14 +10,14 @@ namespace {
 float LoopAngle(int32_t i, float turns)
 {
     const float divisor = static_cast<float>(CloudSize), two = 2.0f;
-    return Single(static_cast<Extended>(i) / divisor * turns * Pi * two);
+    return RoundToSingle(static_cast<Extended>(i) / divisor * turns * Pi * two);
 }
 
 // The height rises and falls twice per turn.
 float LoopHeight(float a)
 {
     const float two = 2.0f;
-    return Single(SinL(static_cast<Extended>(a) * two));
+    return RoundToSingle(SinL(static_cast<Extended>(a) * two));
 }
 
 // The two points of one pass on the ellipse x^2/(1 - h) + y^2/(1 + h) = 1, or with
@@ -30,9 +30,9 @@ void AddEllipsePair(PointCloud& cloud, float a, float h, bool exchanged)
     const Extended rx = exchanged ? upper : lower;
     const Extended ry = exchanged ? lower : upper;
     const Extended start = static_cast<Extended>(a);
-    AddPoint(cloud, MakePoint3(Single(rx * SinL(start)), Single(ry * CosL(start)), h));
+    AddPoint(cloud, MakePoint3(RoundToSingle(rx * SinL(start)), RoundToSingle(ry * CosL(start)), h));
     const Extended quarter = start + Pi / 2;
-    AddPoint(cloud, MakePoint3(Single(rx * SinL(quarter)), Single(ry * CosL(quarter)), h));
+    AddPoint(cloud, MakePoint3(RoundToSingle(rx * SinL(quarter)), RoundToSingle(ry * CosL(quarter)), h));
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void MakeAxisLoops(PointCloud& cloud)
     for (int32_t i = 0; i <= 66; ++i) {
         const float a = LoopAngle(i, 3.0f);
         const float h = LoopHeight(a);
-        const float s = Single(SinL(static_cast<Extended>(a)));
-        const float c = Single(CosL(static_cast<Extended>(a)));
+        const float s = RoundToSingle(SinL(static_cast<Extended>(a)));
+        const float c = RoundToSingle(CosL(static_cast<Extended>(a)));
         AddPoint(cloud, MakePoint3(s, c, h));
         AddPoint(cloud, MakePoint3(c, h, s));
         AddPoint(cloud, MakePoint3(h, s, c));

@@ -1,6 +1,6 @@
 // The figure picker and the point shuffle: random cycles in which every figure is
-// shown once, never the same figure twice in a row. State: UsedShapes and
-// LastShapeIndex. Main thread only.
+// shown once, never the same figure twice in a row. State: Shapes.UsedShapes and
+// Shapes.LastShapeIndex. Main thread only.
 #include "types/random.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
@@ -18,14 +18,12 @@ constexpr std::array<uint8_t, ShapeCount> InOrder()
 }  // namespace
 
 const std::array<uint8_t, ShapeCount> ShapeOrder = InOrder();
-uint32_t UsedShapes = 0;
-int32_t LastShapeIndex = 0;
 
 namespace {
 
 bool IsUsed(int figure)
 {
-    return (UsedShapes >> figure) & 1u;
+    return (Shapes.UsedShapes >> figure) & 1u;
 }
 
 bool AllUsed()
@@ -49,18 +47,18 @@ void BuildFigure(int figure, PointCloud& cloud)
 void MakeRandomShape(PointCloud& cloud)
 {
     cloud.fill(Point3{0.0f, 0.0f, 0.0f});
-    PointCount = 0;
-    const int32_t previous = LastShapeIndex;
+    Shapes.PointCount = 0;
+    const int32_t previous = Shapes.LastShapeIndex;
     if (AllUsed())
-        UsedShapes = 0;
+        Shapes.UsedShapes = 0;
     // r mod ShapeCount over 0..99: of 17 figures, indices 0..14 weigh 6, 15 and 16 weigh 5.
     do {
-        LastShapeIndex = static_cast<int32_t>(RandomInt(100) % ShapeCount);
-    } while (IsUsed(ShapeOrder[LastShapeIndex]) || LastShapeIndex == previous);
-    const int figure = ShapeOrder[LastShapeIndex];
-    UsedShapes |= 1u << figure;
+        Shapes.LastShapeIndex = static_cast<int32_t>(RandomInt(100) % ShapeCount);
+    } while (IsUsed(ShapeOrder[Shapes.LastShapeIndex]) || Shapes.LastShapeIndex == previous);
+    const int figure = ShapeOrder[Shapes.LastShapeIndex];
+    Shapes.UsedShapes |= 1u << figure;
     BuildFigure(figure, cloud);
-    if (UnSortPoints)
+    if (Shared.UnSortPoints)
         ShufflePoints(cloud);
 }
 
@@ -73,11 +71,4 @@ void ShufflePoints(PointCloud& cloud)
         cloud[i] = cloud[j];
         cloud[j] = t;
     }
-}
-
-void ResetShapes()
-{
-    PointCount = 0;
-    UsedShapes = 0;
-    LastShapeIndex = 0;
 }

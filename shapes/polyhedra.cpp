@@ -69,15 +69,15 @@ void MakeIcosahedron(PointCloud& cloud)
     const float five = 5.0f, two = 2.0f, half = 0.5f;
     // Two pentagons at heights +0.5 and -0.5, the lower one turned by pi/5.
     for (int32_t k = 0; k <= 4; ++k) {
-        const float a = Single(static_cast<Extended>(k) / five * two * Pi);
+        const float a = RoundToSingle(static_cast<Extended>(k) / five * two * Pi);
         const Extended b = static_cast<Extended>(a) + PiFifth;
-        AddPoint(cloud, MakePoint3(Single(SinL(static_cast<Extended>(a))),
-                                   Single(CosL(static_cast<Extended>(a))), half));
-        AddPoint(cloud, MakePoint3(Single(SinL(b)), Single(CosL(b)), -half));
+        AddPoint(cloud, MakePoint3(RoundToSingle(SinL(static_cast<Extended>(a))),
+                                   RoundToSingle(CosL(static_cast<Extended>(a))), half));
+        AddPoint(cloud, MakePoint3(RoundToSingle(SinL(b)), RoundToSingle(CosL(b)), -half));
     }
     const Extended root = ExtSqrt(5.0L);
-    AddPoint(cloud, MakePoint3(0.0f, 0.0f, Single(root / two)));
-    AddPoint(cloud, MakePoint3(0.0f, 0.0f, Single(-root / two)));
+    AddPoint(cloud, MakePoint3(0.0f, 0.0f, RoundToSingle(root / two)));
+    AddPoint(cloud, MakePoint3(0.0f, 0.0f, RoundToSingle(-root / two)));
     for (int32_t m = 0; m <= 9; ++m) {
         FillSegment(cloud, m, WrapTen(m + 1), 6);  // zigzag to the other ring
         FillSegment(cloud, m, WrapTen(m + 2), 6);  // along the same ring

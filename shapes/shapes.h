@@ -1,6 +1,7 @@
 // The shape library: point builders, the figure generators and their table, the
-// figure picker and the shuffle. State: PointCount (builders), UsedShapes and LastShapeIndex
-// (picker). Runs on the thread that handles the saver window's messages.
+// figure picker and the shuffle. State: Shapes (PointCount for the builders,
+// UsedShapes and LastShapeIndex for the picker). Runs on the thread that handles
+// the saver window's messages.
 #pragma once
 
 #include <array>
@@ -10,12 +11,22 @@
 
 #include "types/types.h"
 
-// ---- Builders -------------------------------------------------------------
+// The shape library's state, its member initialisers the start values (written
+// nowhere else; ResetCore assigns a fresh record).
+struct ShapesState {
+    // Index of the slot the next AddPoint writes; one variable for all clouds.
+    // Every AddPoint raises it, stored or not, so after a figure it holds the
+    // number of appends, which may exceed CloudSize.
+    int32_t PointCount = 0;
+    // Bit k set: figure k has been shown in the current cycle.
+    uint32_t UsedShapes = 0;
+    // Index into ShapeOrder of the most recent pick; 0 at start, so the first
+    // pick is never figure 0.
+    int32_t LastShapeIndex = 0;
+};
+extern ShapesState Shapes;
 
-// Index of the slot the next AddPoint writes; one variable for all clouds. Every
-// AddPoint raises it, stored or not, so after a figure it holds the number of
-// appends, which may exceed CloudSize.
-extern int32_t PointCount;
+// ---- Builders -------------------------------------------------------------
 
 Point3 MakePoint3(float x, float y, float z);
 // Stores p in slot PointCount if that is 0..199, then counts it in any case.
@@ -84,13 +95,8 @@ constexpr int ShapeCount = static_cast<int>(std::size(Figures));
 
 // Figure numbers by drawn index; 0, 1, 2 ... in order, never changed at run time.
 extern const std::array<uint8_t, ShapeCount> ShapeOrder;
-// Bit k set: figure k has been shown in the current cycle.
-extern uint32_t UsedShapes;
-static_assert(ShapeCount <= std::numeric_limits<decltype(UsedShapes)>::digits,
+static_assert(ShapeCount <= std::numeric_limits<decltype(ShapesState::UsedShapes)>::digits,
               "UsedShapes holds one bit for each figure");
-// Index into ShapeOrder of the most recent pick; 0 at start, so the first pick
-// is never figure 0.
-extern int32_t LastShapeIndex;
 
 // Runs the generator of a figure number on the cloud; numbers beyond the table
 // make its last figure (the die), negative numbers nothing.
@@ -100,6 +106,3 @@ void BuildFigure(int figure, PointCloud& cloud);
 void MakeRandomShape(PointCloud& cloud);
 // 1,024 swaps of two slots drawn at random.
 void ShufflePoints(PointCloud& cloud);
-
-// Puts PointCount, UsedShapes and LastShapeIndex back to their start values.
-void ResetShapes();

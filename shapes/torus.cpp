@@ -13,7 +13,7 @@ constexpr Extended TubeRadius = 0.33L;
 Point3 TorusPoint(float u, float r, float w)
 {
     const Extended a = static_cast<Extended>(u);
-    return MakePoint3(Single(CosL(a) * r), Single(SinL(a) * r), w);
+    return MakePoint3(RoundToSingle(CosL(a) * r), RoundToSingle(SinL(a) * r), w);
 }
 
 }  // namespace
@@ -23,12 +23,12 @@ void MakeTorus(PointCloud& cloud)
     // 20 tube circles of 10 points: the main angle steps by ten 200ths of a turn.
     const float one = 1.0f, two = 2.0f, ten = 10.0f, steps = static_cast<float>(CloudSize);
     for (int32_t i = 0; i <= 19; ++i) {
-        const float u = Single(static_cast<Extended>(i) / steps * ten * two * Pi);
+        const float u = RoundToSingle(static_cast<Extended>(i) / steps * ten * two * Pi);
         for (int32_t j = 0; j <= 9; ++j) {
             // The tube angle stays extended; only r and w are rounded.
             const Extended v = static_cast<Extended>(j) / ten * two * Pi;
-            const float r = Single(CosL(v) * TubeRadius + one);
-            const float w = Single(SinL(v) * TubeRadius);
+            const float r = RoundToSingle(CosL(v) * TubeRadius + one);
+            const float w = RoundToSingle(SinL(v) * TubeRadius);
             AddPoint(cloud, TorusPoint(u, r, w));
         }
     }
@@ -39,10 +39,10 @@ void MakeTorusCoil(PointCloud& cloud)
     // The tube angle turns 16 times while the main angle turns once.
     const float one = 1.0f, two = 2.0f, sixteen = 16.0f, steps = static_cast<float>(CloudSize);
     for (int32_t i = 0; i < CloudSize; ++i) {
-        const float t = Single(static_cast<Extended>(i) / steps * two * Pi);
-        const Extended s = static_cast<Extended>(Single(static_cast<Extended>(t) * sixteen));
-        const float h = Single(SinL(s) * TubeRadius);
-        const float r = Single(CosL(s) * TubeRadius + one);
+        const float t = RoundToSingle(static_cast<Extended>(i) / steps * two * Pi);
+        const Extended s = static_cast<Extended>(RoundToSingle(static_cast<Extended>(t) * sixteen));
+        const float h = RoundToSingle(SinL(s) * TubeRadius);
+        const float r = RoundToSingle(CosL(s) * TubeRadius + one);
         AddPoint(cloud, TorusPoint(t, r, h));
     }
 }

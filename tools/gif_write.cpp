@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/softfb.h"
+#include "render/run.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ bool Fail(const char* what, std::string& error)
 // Each pixel's grey level (its red, green and blue all the same); false for a colour.
 bool GreyLevels(std::vector<GifByteType>& grey)
 {
-    grey.resize(SoftPixels.size());
-    for (size_t k = 0; k < SoftPixels.size(); ++k) {
-        const uint32_t p = SoftPixels[k];  // 0x00rrggbb
+    grey.resize(SoftRun.Pixels.size());
+    for (size_t k = 0; k < SoftRun.Pixels.size(); ++k) {
+        const uint32_t p = SoftRun.Pixels[k];  // 0x00rrggbb
         const uint32_t b = p & 0xffu;
         if (((p >> 8) & 0xffu) != b || ((p >> 16) & 0xffu) != b)
             return false;
@@ -85,7 +85,7 @@ bool BeginGif(FILE* file, std::string& error)
     ColorMapObject* map = GifMakeMapObject(256, greys);
     if (map == nullptr)
         return Fail("no memory for the palette", error);
-    const int put = EGifPutScreenDesc(Gif, SoftWidth, SoftHeight, 8, 0, map);
+    const int put = EGifPutScreenDesc(Gif, SoftRun.Width, SoftRun.Height, 8, 0, map);
     GifFreeMapObject(map);
     if (put == GIF_ERROR)
         return Fail("screen descriptor", error);
@@ -107,12 +107,12 @@ bool AddGifFrame(uint32_t delay, std::string& error)
         return Fail("the frame is not grey", error);
     // The rectangle of the pixels that differ from the picture so far; the whole
     // frame the first time, one pixel when nothing changed (a frame must have one).
-    int32_t left = 0, top = 0, right = SoftWidth, bottom = SoftHeight;
+    int32_t left = 0, top = 0, right = SoftRun.Width, bottom = SoftRun.Height;
     if (!LastFrame.empty()) {
-        left = SoftWidth, top = SoftHeight, right = 0, bottom = 0;
-        for (int32_t y = 0; y < SoftHeight; ++y)
-            for (int32_t x = 0; x < SoftWidth; ++x) {
-                const size_t k = static_cast<size_t>(y) * SoftWidth + x;
+        left = SoftRun.Width, top = SoftRun.Height, right = 0, bottom = 0;
+        for (int32_t y = 0; y < SoftRun.Height; ++y)
+            for (int32_t x = 0; x < SoftRun.Width; ++x) {
+                const size_t k = static_cast<size_t>(y) * SoftRun.Width + x;
                 if (grey[k] == LastFrame[k])
                     continue;
                 left = x < left ? x : left;
@@ -130,7 +130,7 @@ bool AddGifFrame(uint32_t delay, std::string& error)
         EGifPutImageDesc(Gif, left, top, right - left, bottom - top, false, nullptr) == GIF_ERROR)
         return Fail("frame header", error);
     for (int32_t y = top; y < bottom; ++y)
-        if (EGifPutLine(Gif, &grey[static_cast<size_t>(y) * SoftWidth + left], right - left) == GIF_ERROR)
+        if (EGifPutLine(Gif, &grey[static_cast<size_t>(y) * SoftRun.Width + left], right - left) == GIF_ERROR)
             return Fail("frame", error);
     LastFrame.swap(grey);
     return true;

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-// Starts a GIF of SoftWidth x SoftHeight on file. Each call returns false with the
+// Starts a GIF of SoftRun.Width x SoftRun.Height on file. Each call returns false with the
 // reason in error when the frames are not grey or a write failed; the GIF is then
 // ended and the file is left to the caller to close.
 bool BeginGif(FILE* file, std::string& error);
-// Adds SoftPixels as the next frame, shown for delay hundredths of a second.
+// Adds SoftRun.Pixels as the next frame, shown for delay hundredths of a second.
 bool AddGifFrame(uint32_t delay, std::string& error);
 // Writes the trailer.
 bool EndGif(std::string& error);

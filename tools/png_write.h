@@ -4,5 +4,5 @@
 #include <cstdio>
 #include <string>
 
-// Writes SoftPixels to file; on failure returns false with the reason in error.
+// Writes SoftRun.Pixels to file; on failure returns false with the reason in error.
 bool WriteBufferPng(FILE* file, std::string& error);

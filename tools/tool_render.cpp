@@ -1,5 +1,5 @@
 // zentrix-tool trace, render and gallery: the animation run from a fresh start on
-// the software seam, printed frame by frame or painted into PNG files or an animated
+// the software run, printed frame by frame or painted into PNG files or an animated
 // GIF. No state of its own beyond one command's options; resets the core's.
 #include <unistd.h>
 
@@ -11,15 +11,11 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "render/frame.h"
 #include "tools/gif_write.h"
 #include "tools/png_write.h"
-#include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
-#include "types/state.h"
+#include "render/run.h"
 #include "tools/tool.h"
 
 namespace {
@@ -256,23 +252,15 @@ int CheckRenderOutput(RunOptions& o)
 // The saver's start: settings and seed, the create handler and the size handler.
 void FreshStart(const RunOptions& o)
 {
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    Move3D = static_cast<uint8_t>(o.move3d);
-    UnSortPoints = o.unsort ? 1 : 0;
-    PreviewMode = o.preview;
-    RandomSeed(o.seed);
-    StartAnimation();
-    SoftResize(static_cast<int32_t>(o.width), static_cast<int32_t>(o.height));
-    ResizeView(SoftWidth, SoftHeight);
-}
-
-void StepFrame(const RunOptions& o)
-{
-    SoftTick += o.step;
-    BeginFrame();
-    DrawFrame();
+    RunSetup setup;
+    setup.seed = o.seed;
+    setup.width = static_cast<int32_t>(o.width);
+    setup.height = static_cast<int32_t>(o.height);
+    setup.step = o.step;
+    setup.settings.Move3D = static_cast<uint8_t>(o.move3d);
+    setup.settings.UnSortPoints = o.unsort ? 1 : 0;
+    setup.settings.PreviewMode = o.preview;
+    StartRun(setup);
 }
 
 // Whether frame is one that --every and --from pick: from, from + K, from + 2K ...
@@ -306,7 +294,7 @@ int RenderFrames(const RunOptions& o)
         return WriteError(o.out, std::strerror(errno));
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
-        StepFrame(o);
+        StepRun();
         if (!Written(o, frame))
             continue;
         const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
@@ -327,7 +315,7 @@ int RenderGif(const RunOptions& o)
     const uint64_t frameMs = AnimationStep(o) * o.every;
     uint64_t shown = 0;
     for (uint32_t frame = 1; ok && frame <= o.frames; ++frame) {
-        StepFrame(o);
+        StepRun();
         if (!Written(o, frame))
             continue;
         ++shown;
@@ -356,19 +344,19 @@ int CmdTrace(int argc, char** argv)
     FreshStart(o);
     // The figure in each cloud: the first from the create handler; afterwards a
     // forward morph's end refills SourceCloud, a backward one's TargetCloud.
-    int source = ShapeOrder[LastShapeIndex], target = -1;
+    int source = ShapeOrder[Shapes.LastShapeIndex], target = -1;
     std::printf("frame FrameStep MorphPercent HoldLeft MorphForward AngleX AngleY OffsetX OffsetY "
                 "OffsetZ SpinX SpinY DriftX DriftY DriftZ Source Target\n");
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
-        const bool forward = MorphForward;
-        StepFrame(o);
-        if (forward && !MorphForward)
-            source = ShapeOrder[LastShapeIndex];
-        else if (!forward && MorphForward)
-            target = ShapeOrder[LastShapeIndex];
+        const bool forward = Timeline.MorphForward;
+        StepRun();
+        if (forward && !Timeline.MorphForward)
+            source = ShapeOrder[Shapes.LastShapeIndex];
+        else if (!forward && Timeline.MorphForward)
+            target = ShapeOrder[Shapes.LastShapeIndex];
         std::printf("%u %.9g %.9g %.9g %d %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %d %d\n", frame,
-                    FrameStep, MorphPercent, HoldLeft, MorphForward ? 1 : 0, AngleX, AngleY, OffsetX, OffsetY,
-                    OffsetZ, SpinX, SpinY, DriftX, DriftY, DriftZ, source, target);
+                    Timeline.FrameStep, Timeline.MorphPercent, Timeline.HoldLeft, Timeline.MorphForward ? 1 : 0, Drawing.AngleX, Drawing.AngleY, Drawing.OffsetX, Drawing.OffsetY,
+                    Drawing.OffsetZ, Motion.SpinX, Motion.SpinY, Motion.DriftX, Motion.DriftY, Motion.DriftZ, source, target);
     }
     return 0;
 }
@@ -389,7 +377,7 @@ int CmdRender(int argc, char** argv)
         return RenderFrames(o);
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame)
-        StepFrame(o);
+        StepRun();
     return WritePng(o.out);
 }
 
@@ -408,18 +396,19 @@ int CmdGallery(int argc, char** argv)
     // above and to the side.
     constexpr int32_t Columns = 6, CellW = 320, CellH = 240;
     constexpr int32_t Rows = (ShapeCount + Columns - 1) / Columns;
-    ResetCore();
-    ResetSoftFrame();
-    SoftResize(Columns * CellW, Rows * CellH);
+    RunSetup setup;
+    setup.width = Columns * CellW;
+    setup.height = Rows * CellH;
+    OpenRun(setup);
     SetView(CellW, CellH);
-    AngleX = -0.45f;
-    AngleY = 0.6f;
+    Drawing.AngleX = -0.45f;
+    Drawing.AngleY = 0.6f;
     for (int figure = 0; figure < ShapeCount; ++figure) {
-        CurrentCloud.fill(Point3{0.0f, 0.0f, 0.0f});
-        PointCount = 0;
-        BuildFigure(figure, CurrentCloud);
-        CenterX = (figure % Columns) * CellW + CellW / 2;
-        CenterY = (figure / Columns) * CellH + CellH / 2;
+        Timeline.CurrentCloud.fill(Point3{0.0f, 0.0f, 0.0f});
+        Shapes.PointCount = 0;
+        BuildFigure(figure, Timeline.CurrentCloud);
+        Drawing.CenterX = (figure % Columns) * CellW + CellW / 2;
+        Drawing.CenterY = (figure / Columns) * CellH + CellH / 2;
         DrawCloud();
     }
     return WritePng(o.out);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/frame.h"
 #include "types/random.h"
 #include "shapes/shapes.h"
 #include "types/state.h"
@@ -51,13 +52,13 @@ int CmdFigure(int argc, char** argv)
     if (n < 0 || n >= ShapeCount)
         return UsageError("figure: figure number %s is outside 0 to %d", argv[0], ShapeCount - 1);
 
-    ResetShapes();
+    ResetCore();
     PointCloud cloud{};
     BuildFigure(static_cast<int>(n), cloud);
     for (const Point3& p : cloud)
         std::printf("%.9g %.9g %.9g\n", static_cast<double>(p.x), static_cast<double>(p.y),
                     static_cast<double>(p.z));
-    std::printf("count %d\n", static_cast<int>(PointCount));
+    std::printf("count %d\n", static_cast<int>(Shapes.PointCount));
     return 0;
 }
 
@@ -87,14 +88,13 @@ int CmdPicks(int argc, char** argv)
     if (!ParseInteger(positional[1], picks) || picks < 0 || picks > 0x7fffffffLL)
         return UsageError("picks: K '%s' is not a number from 0 to 2147483647", positional[1]);
 
-    ResetSharedState();
-    ResetShapes();
-    UnSortPoints = unsort ? 1 : 0;
+    ResetCore();
+    Shared.UnSortPoints = unsort ? 1 : 0;
     RandomSeed(static_cast<uint32_t>(seed));
     PointCloud cloud{};
     for (long long k = 0; k < picks; ++k) {
         MakeRandomShape(cloud);
-        std::printf("%d\n", static_cast<int>(ShapeOrder[LastShapeIndex]));
+        std::printf("%d\n", static_cast<int>(ShapeOrder[Shapes.LastShapeIndex]));
     }
     return 0;
 }

@@ -6,18 +6,27 @@
 
 #include <cstdint>
 
-// One byte each, 0 (off) or 1 (on); the registry value names are the same.
-extern uint8_t ShowFPS;       // start 0: draw the frame-rate overlay
-extern uint8_t UnSortPoints;  // start 0: shuffle the points of every new figure
-extern uint8_t MouseSens;     // start 1: mouse movement ends the saver
-extern uint8_t Move3D;        // start 1: the cloud also drifts in depth
+// The shared state with its start values, the only place they are written: a
+// fresh process starts from them and ResetCore puts them back with one assignment.
+struct SharedState {
+    // One byte each, 0 (off) or 1 (on); the registry value names are the same.
+    uint8_t ShowFPS = 0;       // draw the frame-rate overlay
+    uint8_t UnSortPoints = 0;  // shuffle the points of every new figure
+    uint8_t MouseSens = 1;     // mouse movement ends the saver
+    uint8_t Move3D = 1;        // the cloud also drifts in depth
+    // True when the saver draws into the display settings' preview window.
+    bool PreviewMode = false;
+    // Pointer movements seen since the start or the last refused close.
+    int32_t MouseMoveCount = 0;
+};
+extern SharedState Shared;
 
 // What every host needs to know of a setting. The settings dialog's check boxes
 // follow the table's order (types/dialog_ids.h).
 struct SettingInfo {
     const char* name;       // the registry value, and the flag's own name
     uint8_t* flag;
-    uint8_t onByDefault;
+    uint8_t onByDefault;  // the flag's start value in SharedState
     // The hack's options that turn it on and off (each also with two dashes), null
     // where it has none, and what they do, for its usage.
     const char* hackOn;
@@ -31,12 +40,6 @@ constexpr int SettingCount = 4;
 // In the order in which the store reads and writes them.
 extern const SettingInfo Settings[SettingCount];
 
-// True when the saver draws into the display settings' preview window.
-extern bool PreviewMode;
-
-// Pointer movements seen since the start or the last refused close.
-extern int32_t MouseMoveCount;
-
 // What a saver window receives from the user, as far as the exit rules care.
 enum class SaverInput { Key, Button, Wheel, Motion };
 
@@ -44,6 +47,3 @@ enum class SaverInput { Key, Button, Wheel, Motion };
 // right button or a wheel turn always; a pointer movement only with MouseSens on,
 // and then only from the fifth one on (it counts them in MouseMoveCount).
 bool InputEndsSaver(SaverInput input);
-
-// Puts every variable above back to its start value.
-void ResetSharedState();

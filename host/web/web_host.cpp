@@ -1,8 +1,7 @@
 // The browser host: the core's frame contract behind a few plain C entry points that
-// the page's script calls, a clock the script sets, and the drawing seam's fill
-// over a canvas-ready buffer (bytes red, green, blue, opaque alpha), with the core's
-// frame-rate overlay. Owns the buffer, the tick and the last frame's changes. The
-// page's one thread.
+// the page's script calls, a clock the script sets, and a canvas-ready buffer that
+// the core draws into, with the core's frame-rate overlay. Owns the buffer, the tick
+// and the last frame's changes. The page's one thread.
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +12,13 @@
 #include "render/overlay.h"
 #include "render/pixels.h"
 #include "types/random.h"
-#include "render/seam.h"
 #include "types/state.h"
 
 namespace {
 
-// A canvas pixel is the colour value's byte order (red first) with alpha on top.
+// A canvas pixel is the bytes red, green, blue, alpha: the core's 0x00rrggbb with
+// red and blue in each other's place, which for the greys and the black that it
+// draws is the same pixel, and with the opaque alpha that it sets on top.
 constexpr uint32_t Opaque = 0xff000000u;
 
 std::vector<uint32_t> Pixels;
@@ -34,7 +34,7 @@ PixelBuffer Buffer()
     return PixelBuffer{Pixels.data(), Width, Height, Width};
 }
 
-// The overlay writes the core's pixels, which leave the top byte clear; a canvas
+// The overlay writes its own pixels, which leave the top byte clear; a canvas
 // reads that byte as alpha, so the box is made opaque again.
 void MakeOpaque(const Rect& r)
 {
@@ -45,17 +45,12 @@ void MakeOpaque(const Rect& r)
             Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] |= Opaque;
 }
 
-}  // namespace
-
-uint32_t PlatformTickCount()
+uint32_t PageTickCount()
 {
     return Tick;
 }
 
-void PlatformFillRect(const Rect& r, Colour colour)
-{
-    FillPixels(Buffer(), r, Opaque | colour);
-}
+}  // namespace
 
 extern "C" {
 
@@ -66,9 +61,11 @@ EMSCRIPTEN_KEEPALIVE void WebStart(uint32_t flags, uint32_t seed, int preview, u
     ResetCore();
     for (int i = 0; i < SettingCount; ++i)
         *Settings[i].flag = static_cast<uint8_t>((flags >> i) & 1u);
-    PreviewMode = preview != 0;
+    Shared.PreviewMode = preview != 0;
     RandomSeed(seed);
     Tick = tick;
+    Host.TickCount = PageTickCount;
+    Host.PixelBits = Opaque;
     StartAnimation();
 }
 
@@ -79,6 +76,7 @@ EMSCRIPTEN_KEEPALIVE void WebResize(int32_t w, int32_t h, uint32_t tick)
     Height = h > 0 ? h : 0;
     Pixels.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), Opaque);
     Tick = tick;
+    Host.BackBuffer = Buffer();
     ResizeView(Width, Height);
 }
 
@@ -88,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
 {
     Tick = tick;
     BeginFrame();
-    if (ShowFPS != 0) {
+    if (Shared.ShowFPS != 0) {
         const Rect box = DrawFpsOverlay(Buffer());
         MakeOpaque(box);
         SetOverlayBox(box);
@@ -186,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE int WebInputEnds(int kind)
 // Full screen starts: motions count from none again.
 EMSCRIPTEN_KEEPALIVE void WebResetMotion()
 {
-    MouseMoveCount = 0;
+    Shared.MouseMoveCount = 0;
 }
 
 }  // extern "C"

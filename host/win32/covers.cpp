@@ -95,7 +95,7 @@ MonitorLayout SystemMonitors()
 
 void CoverOtherMonitors()
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return;
     CoverLayout(ListMonitors());
 }
@@ -109,7 +109,7 @@ void RemoveCovers()
 
 void FollowDisplayLayout()
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return;
     const MonitorLayout layout = ListMonitors();
     const RECT& primary = layout.monitors[layout.primary];

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/pixels.h"
 #include "types/state.h"
 
 // ---- Shared saver state (main thread unless said otherwise) ----------------
@@ -22,11 +21,13 @@ extern std::atomic<bool> ExitRequested;  // set once by CloseSaver; polled by th
 extern HDC WindowDC;
 extern HDC BackDC;
 extern HBITMAP BackBitmap;               // a 32-bit top-down DIB section, selected into BackDC
-extern PixelBuffer BackPixels;           // BackBitmap's memory, ClientRect's size; empty without one
 extern RECT ClientRect;                  // left and top always 0
 
 // Puts the variables above back to their start values (tests).
 void ResetHostState();
+
+// The system's tick counter, as the clock the saver hands the core.
+uint32_t SystemTickCount();
 
 // ---- Command line -----------------------------------------------------------
 

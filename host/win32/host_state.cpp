@@ -12,7 +12,6 @@ std::atomic<bool> ExitRequested{false};
 HDC WindowDC = nullptr;
 HDC BackDC = nullptr;
 HBITMAP BackBitmap = nullptr;
-PixelBuffer BackPixels = {nullptr, 0, 0, 0};
 RECT ClientRect = {0, 0, 0, 0};
 
 ArgumentList Arguments = {nullptr, 0};
@@ -33,10 +32,14 @@ void ResetHostState()
     WindowDC = nullptr;
     BackDC = nullptr;
     BackBitmap = nullptr;
-    BackPixels = PixelBuffer{nullptr, 0, 0, 0};
     ClientRect = RECT{0, 0, 0, 0};
     std::free(Arguments.items);
     Arguments = ArgumentList{nullptr, 0};
+}
+
+uint32_t SystemTickCount()
+{
+    return GetTickCount();
 }
 
 const char* Argument(size_t n)

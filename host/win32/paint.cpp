@@ -9,7 +9,6 @@
 #include "render/frame.h"
 #include "host/win32/host.h"
 #include "host/win32/saver.h"
-#include "render/seam.h"
 
 DWORD WINAPI FrameTimerThread(LPVOID)
 {
@@ -86,7 +85,7 @@ void PaintFrame()
     // last frame's copies and the overlay's text must be through first.
     GdiFlush();
     BeginFrame();
-    if (ShowFPS != 0) {
+    if (Shared.ShowFPS != 0) {
         // Two blanks after the text: a shorter figure (100 down to 99, say) leaves
         // no digit of the longer one behind.
         wchar_t text[FpsTextSize + 2];
@@ -119,9 +118,9 @@ void WritePaintCount()
     if (file == INVALID_HANDLE_VALUE)
         return;
     char line[2 * DecimalTextSize + 2];
-    int n = FormatDecimal(FrameCount, line);
+    int n = FormatDecimal(Frame.FrameCount, line);
     line[n++] = ' ';
-    n += FormatDecimal(static_cast<int32_t>(PlatformTickCount() - FpsStartTick), line + n);
+    n += FormatDecimal(static_cast<int32_t>(Host.TickCount() - Frame.FpsStartTick), line + n);
     line[n++] = '\n';
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(n), &written, nullptr);

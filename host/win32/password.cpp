@@ -55,7 +55,7 @@ bool VerifyKeepingArithmetic(VerifyScreenSavePwdProc verify)
 
 bool CheckPassword()
 {
-    if (PreviewMode)
+    if (Shared.PreviewMode)
         return true;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &key) !=
@@ -87,7 +87,7 @@ bool CheckPassword()
     if (SaverCloseState != CloseState::Closed)
         PaintEnabled = true;
     // A refused close starts the movement allowance afresh.
-    MouseMoveCount = 0;
+    Shared.MouseMoveCount = 0;
 
     FreeLibrary(library);
     RegCloseKey(key);

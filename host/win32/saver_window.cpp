@@ -27,7 +27,7 @@ static void FreeDrawingObjects(HWND window)
     WindowDC = nullptr;
     BackDC = nullptr;
     BackBitmap = nullptr;
-    BackPixels = PixelBuffer{nullptr, 0, 0, 0};
+    Host.BackBuffer = PixelBuffer{nullptr, 0, 0, 0};
 }
 
 // A 32-bit top-down DIB section of the client area, so that the core's fills write
@@ -55,13 +55,13 @@ void OnSize(HWND window)
     void* bits = nullptr;
     BackBitmap = MakeBackBitmap(ClientRect.right, ClientRect.bottom, &bits);
     if (BackBitmap != nullptr) {
-        BackPixels = PixelBuffer{static_cast<uint32_t*>(bits), ClientRect.right,
-                                 ClientRect.bottom, ClientRect.right};
+        Host.BackBuffer = PixelBuffer{static_cast<uint32_t*>(bits), ClientRect.right,
+                                      ClientRect.bottom, ClientRect.right};
         SelectObject(BackDC, BackBitmap);
     }
     // The overlay's text is drawn on black.
     SetBkColor(BackDC, RGB(0, 0, 0));
-    FillPixels(BackPixels, Rect{0, 0, ClientRect.right, ClientRect.bottom}, 0);
+    FillPixels(Host.BackBuffer, Rect{0, 0, ClientRect.right, ClientRect.bottom}, 0);
     ResizeView(ClientRect.right, ClientRect.bottom);
 }
 

@@ -5,6 +5,7 @@
 #include "host/win32/covers.h"
 #include "types/decimal.h"
 #include "host/win32/host.h"
+#include "render/frame.h"
 #include "types/random.h"
 #include "host/win32/saver.h"
 #include "host/win32/startup.h"
@@ -165,7 +166,7 @@ static bool RunSaver(SaverMode mode)
             parent = nullptr;
         if (!GetWindowRect(parent, &ParentRect))
             ParentRect = RECT{0, 0, 0, 0};
-        PreviewMode = true;
+        Shared.PreviewMode = true;
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle,
                                       WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
                                       ParentRect.right - ParentRect.left,
@@ -215,6 +216,7 @@ int RunZentrix()
     SYSTEMTIME now;
     GetSystemTime(&now);
     RandomSeed(ClockSeed(now));
+    Host.TickCount = SystemTickCount;
 
     Arguments = SplitCommandLine(GetCommandLineA());
     CommandArg = NormaliseCommandArg(Argument(1));

@@ -70,12 +70,14 @@ ParseResult ParseOptions(int argc, char** argv, HackOptions& o);
 // The usage, for -help (stdout) and for a bad command line (stderr).
 void PrintUsage(std::FILE* out);
 
-// ---- The clock (seam.cpp) ----------------------------------------------------
+// ---- The clock (clock.cpp) ---------------------------------------------------
 
 // Microseconds on the monotonic clock, for the pacing.
 int64_t MonotonicMicroseconds();
-// 0: PlatformTickCount follows the monotonic clock; else it is a test clock that
+// 0: HackTickCount follows the monotonic clock; else it is a test clock that
 // starts at 0 and advances by exactly this many milliseconds per AdvanceTestClock.
 extern uint32_t TickStepMs;
+// The clock the hack hands the core: milliseconds, wrapping like the Windows tick.
+uint32_t HackTickCount();
 // Called before each frame.
 void AdvanceTestClock();

@@ -174,6 +174,7 @@ void ChooseWindow(int& width, int& height)
 void Resize(int width, int height)
 {
     MakeFrameImage(Target, width, height);
+    Host.BackBuffer = FrameBuffer;
     ResizeView(width, height);
 }
 
@@ -234,7 +235,7 @@ void RunFrame()
 {
     AdvanceTestClock();
     BeginFrame();
-    if (ShowFPS != 0)
+    if (Shared.ShowFPS != 0)
         SetOverlayBox(DrawFpsOverlay(FrameBuffer));
     DrawFrame();
     if (Options.fullPut)
@@ -347,6 +348,7 @@ int main(int argc, char** argv)
     TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
     RandomSeed(Options.haveSeed ? Options.seed : ClockSeed());
+    Host.TickCount = HackTickCount;
     StartAnimation();
     WantedWidth = width;
     WantedHeight = height;

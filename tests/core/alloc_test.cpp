@@ -41,16 +41,15 @@ TEST(Allocation, FramesAllocateNothing)
     struct Case { uint8_t move3d, unsort, preview; };
     for (const Case c : {Case{1, 0, 0}, Case{0, 1, 0}, Case{1, 1, 1}}) {
         StartFresh();
-        Move3D = c.move3d;
-        UnSortPoints = c.unsort;
-        PreviewMode = c.preview;
+        Shared.Move3D = c.move3d;
+        Shared.UnSortPoints = c.unsort;
+        Shared.PreviewMode = c.preview;
         CreateSaver();
         const unsigned long before = Allocations;
         // Rests, morphs, morph ends with new figures, bounces and clamped steps.
         for (int frame = 0; frame < 5000; ++frame) {
-            SoftTick += static_cast<uint32_t>(frame * 7919 % 230);
-            BeginFrame();
-            DrawFrame();
+            SoftRun.Step = static_cast<uint32_t>(frame * 7919 % 230);
+            StepRun();
         }
         EXPECT_EQ(Allocations, before) << "move3d " << int(c.move3d) << " unsort " << int(c.unsort);
     }

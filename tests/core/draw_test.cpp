@@ -17,15 +17,15 @@ protected:
 // points it sets itself.
 void ParkCloud()
 {
-    CurrentCloud.fill(Point3{50.0f, 0.0f, 0.0f});
+    Timeline.CurrentCloud.fill(Point3{50.0f, 0.0f, 0.0f});
 }
 
 int CountPixels(Colour colour)
 {
     int n = 0;
-    for (int32_t y = 0; y < SoftHeight; ++y)
-        for (int32_t x = 0; x < SoftWidth; ++x)
-            n += SoftPixel(x, y) == colour;
+    for (int32_t y = 0; y < SoftRun.Height; ++y)
+        for (int32_t x = 0; x < SoftRun.Width; ++x)
+            n += RunPixel(x, y) == colour;
     return n;
 }
 
@@ -53,9 +53,9 @@ TEST_F(Draw, ProjectsWithPerspectiveAroundTheCentre)
 
 TEST_F(Draw, AddsTheOffsetsBeforeProjecting)
 {
-    OffsetX = 1.0f;
-    OffsetY = -0.5f;
-    OffsetZ = 5.0f;
+    Drawing.OffsetX = 1.0f;
+    Drawing.OffsetY = -0.5f;
+    Drawing.OffsetZ = 5.0f;
     ScreenPoint s = {};
     ASSERT_TRUE(ProjectPoint(Point3{0, 0, 0}, s));
     EXPECT_EQ(s.x, 600);
@@ -73,16 +73,16 @@ TEST_F(Draw, RoundsHalfPixelsToEven)
     for (const Case& c : cases) {
         ScreenPoint s = {};
         ASSERT_TRUE(ProjectPoint(Point3{c.x, c.x, 0}, s));
-        EXPECT_EQ(s.x - CenterX, c.dx) << c.x * 8;
-        EXPECT_EQ(s.y - CenterY, c.dx) << c.x * 8;
+        EXPECT_EQ(s.x - Drawing.CenterX, c.dx) << c.x * 8;
+        EXPECT_EQ(s.y - Drawing.CenterY, c.dx) << c.x * 8;
         // Both passes round the same way: the point is the top left of the cloud.
         for (void (*pass)() : {DrawCloud, DrawCloudByPoint}) {
-            CurrentCloud.fill(Point3{50.0f, 50.0f, 0.0f});
-            CurrentCloud[9] = Point3{c.x, c.x, 0};
-            ResetDirtyRect(64, 48);
+            Timeline.CurrentCloud.fill(Point3{50.0f, 50.0f, 0.0f});
+            Timeline.CurrentCloud[9] = Point3{c.x, c.x, 0};
+            TurnDirtyRectInsideOut(64, 48);
             pass();
-            EXPECT_EQ(DirtyRect.left - CenterX, c.dx) << c.x * 8;
-            EXPECT_EQ(DirtyRect.top - CenterY, c.dx) << c.x * 8;
+            EXPECT_EQ(Drawing.DirtyRect.left - Drawing.CenterX, c.dx) << c.x * 8;
+            EXPECT_EQ(Drawing.DirtyRect.top - Drawing.CenterY, c.dx) << c.x * 8;
         }
     }
 }
@@ -93,7 +93,7 @@ TEST_F(Draw, LeavesThePositionAloneAtTheEyesDepth)
     EXPECT_FALSE(ProjectPoint(Point3{1, 1, 10}, s));
     EXPECT_EQ(s.x, 123);
     EXPECT_EQ(s.y, 456);
-    OffsetZ = 4.0f;
+    Drawing.OffsetZ = 4.0f;
     EXPECT_FALSE(ProjectPoint(Point3{1, 1, 6}, s));
     EXPECT_EQ(s.x, 123);
 }
@@ -101,11 +101,11 @@ TEST_F(Draw, LeavesThePositionAloneAtTheEyesDepth)
 TEST_F(Draw, SkipsAPointAtTheEyesDepth)
 {
     ParkCloud();
-    CurrentCloud[0] = Point3{0, 0, 10};
-    CurrentCloud[1] = Point3{0, 0, 0};
-    ResetDirtyRect(800, 600);
+    Timeline.CurrentCloud[0] = Point3{0, 0, 10};
+    Timeline.CurrentCloud[1] = Point3{0, 0, 0};
+    TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    EXPECT_EQ(SoftFillCount, 199u);
+    EXPECT_EQ(Drawing.PlottedCount, 199);
     EXPECT_EQ(CountPixels(0x939393), 9);  // only the second point near the centre
 }
 
@@ -130,7 +130,7 @@ TEST_F(Draw, LeavesOutAPointTooFarOutForThirtyTwoBits)
     };
     for (const Case& c : cases) {
         StartFresh();
-        OffsetZ = c.offsetZ;
+        Drawing.OffsetZ = c.offsetZ;
         ScreenPoint s = {123, 456};
         EXPECT_EQ(ProjectPoint(c.p, s), c.placed) << c.p.x << ' ' << c.p.y << ' ' << c.p.z;
         if (!c.placed) {
@@ -140,16 +140,16 @@ TEST_F(Draw, LeavesOutAPointTooFarOutForThirtyTwoBits)
         // Both passes leave it out: no fill, and the rectangle holds the others.
         for (void (*pass)() : {DrawCloud, DrawCloudByPoint}) {
             StartFresh();
-            OffsetZ = c.offsetZ;
-            CurrentCloud.fill(Point3{0, 0, 0});
-            CurrentCloud[5] = c.p;
-            ResetDirtyRect(800, 600);
+            Drawing.OffsetZ = c.offsetZ;
+            Timeline.CurrentCloud.fill(Point3{0, 0, 0});
+            Timeline.CurrentCloud[5] = c.p;
+            TurnDirtyRectInsideOut(800, 600);
             pass();
-            EXPECT_EQ(SoftFillCount, c.placed ? 200u : 199u) << c.p.x << ' ' << c.p.y;
+            EXPECT_EQ(Drawing.PlottedCount, c.placed ? 200 : 199) << c.p.x << ' ' << c.p.y;
             if (!c.placed) {
                 const Rect centre = {400, 300, 403, 303};
-                EXPECT_EQ(std::memcmp(&DirtyRect, &centre, sizeof centre), 0)
-                    << DirtyRect.left << ' ' << DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
+                EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &centre, sizeof centre), 0)
+                    << Drawing.DirtyRect.left << ' ' << Drawing.DirtyRect.right << ' ' << c.p.x << ' ' << c.p.y;
             }
         }
     }
@@ -162,14 +162,14 @@ TEST_F(Draw, TurnOfExactlyZeroKeepsEveryBit)
         {-0.0f, 0.0f, -0.0f}, {tiny, -tiny, 1e30f}, {0.1f, 0.2f, 0.3f}, {-1.7f, 1e-20f, 3.3f},
     };
     for (const Point3& p : points) {
-        AngleX = AngleY = AngleZ = 0.0f;
+        Drawing.AngleX = Drawing.AngleY = Drawing.AngleZ = 0.0f;
         EXPECT_TRUE(SameBits(RotatePoint(p), p));
         // One turn leaves its own axis alone, bit for bit.
-        AngleX = 0.3f;
+        Drawing.AngleX = 0.3f;
         const Point3 rx = RotatePoint(p);
         EXPECT_EQ(std::memcmp(&rx.x, &p.x, sizeof p.x), 0);
-        AngleX = 0.0f;
-        AngleY = 0.3f;
+        Drawing.AngleX = 0.0f;
+        Drawing.AngleY = 0.3f;
         const Point3 ry = RotatePoint(p);
         EXPECT_EQ(std::memcmp(&ry.y, &p.y, sizeof p.y), 0);
     }
@@ -177,7 +177,7 @@ TEST_F(Draw, TurnOfExactlyZeroKeepsEveryBit)
 
 TEST_F(Draw, WholeTurnInSingleIsNotQuiteIdentity)
 {
-    AngleX = static_cast<float>(2 * Pi);
+    Drawing.AngleX = static_cast<float>(2 * Pi);
     const Point3 r = RotatePoint(Point3{0, 1, 0});
     EXPECT_NE(r.z, 0.0f);
     EXPECT_NEAR(r.z, 0.0f, 1e-6);
@@ -199,9 +199,9 @@ TEST_F(Draw, TurnsRightHandedXThenYThenZ)
         {q, q, q, {0, 1, 0}, {0, 1, 0}},
     };
     for (const Case& c : cases) {
-        AngleX = c.ax;
-        AngleY = c.ay;
-        AngleZ = c.az;
+        Drawing.AngleX = c.ax;
+        Drawing.AngleY = c.ay;
+        Drawing.AngleZ = c.az;
         const Point3 r = RotatePoint(c.p);
         EXPECT_NEAR(r.x, c.r.x, 1e-6) << c.ax << ' ' << c.ay << ' ' << c.az;
         EXPECT_NEAR(r.y, c.r.y, 1e-6) << c.ax << ' ' << c.ay << ' ' << c.az;
@@ -232,17 +232,16 @@ TEST_F(Draw, PlotsASquareOrAPreviewPixelAndWidensDirtyRect)
     struct Case { bool preview; int32_t side; };
     for (const Case c : {Case{false, 3}, Case{true, 1}}) {
         StartFresh();
-        PreviewMode = c.preview;
-        ResetDirtyRect(800, 600);
+        Shared.PreviewMode = c.preview;
+        TurnDirtyRectInsideOut(800, 600);
         PlotPoint(ScreenPoint{10, 20}, 0x123456);
-        EXPECT_EQ(SoftBkColour, 0x123456u);
         EXPECT_EQ(CountPixels(0x123456), c.side * c.side);
-        EXPECT_EQ(SoftPixel(10, 20), 0x123456u);
-        EXPECT_EQ(SoftPixel(10 + c.side - 1, 20 + c.side - 1), 0x123456u);
-        EXPECT_EQ(SoftPixel(10 + c.side, 20), 0u);
-        EXPECT_EQ(SoftPixel(10, 20 + c.side), 0u);
+        EXPECT_EQ(RunPixel(10, 20), 0x123456u);
+        EXPECT_EQ(RunPixel(10 + c.side - 1, 20 + c.side - 1), 0x123456u);
+        EXPECT_EQ(RunPixel(10 + c.side, 20), 0u);
+        EXPECT_EQ(RunPixel(10, 20 + c.side), 0u);
         const Rect want = {10, 20, 10 + c.side, 20 + c.side};
-        EXPECT_EQ(std::memcmp(&DirtyRect, &want, sizeof want), 0) << "preview " << c.preview;
+        EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &want, sizeof want), 0) << "preview " << c.preview;
     }
 }
 
@@ -258,13 +257,13 @@ TEST_F(Draw, DirtyRectIsNotClampedToTheClientArea)
     };
     for (const Case& c : cases) {
         StartFresh();
-        ResetDirtyRect(800, 600);
+        TurnDirtyRectInsideOut(800, 600);
         PlotPoint(c.a, 0xffffff);
         PlotPoint(c.b, 0xffffff);
-        EXPECT_EQ(DirtyRect.left, c.dirty.left);
-        EXPECT_EQ(DirtyRect.top, c.dirty.top);
-        EXPECT_EQ(DirtyRect.right, c.dirty.right);
-        EXPECT_EQ(DirtyRect.bottom, c.dirty.bottom);
+        EXPECT_EQ(Drawing.DirtyRect.left, c.dirty.left);
+        EXPECT_EQ(Drawing.DirtyRect.top, c.dirty.top);
+        EXPECT_EQ(Drawing.DirtyRect.right, c.dirty.right);
+        EXPECT_EQ(Drawing.DirtyRect.bottom, c.dirty.bottom);
         EXPECT_EQ(CountPixels(0xffffff), c.lit);
         ErasePlottedSquares();
         EXPECT_EQ(CountPixels(0xffffff), 0);
@@ -273,28 +272,28 @@ TEST_F(Draw, DirtyRectIsNotClampedToTheClientArea)
 
 TEST_F(Draw, StartPoseDrawsEveryOriginPointOnTheCentre)
 {
-    ResetDirtyRect(800, 600);
+    TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    EXPECT_EQ(SoftFillCount, 200u);
+    EXPECT_EQ(Drawing.PlottedCount, 200);
     EXPECT_EQ(CountPixels(0x939393), 9);
-    EXPECT_EQ(SoftPixel(400, 300), 0x939393u);
-    EXPECT_EQ(SoftPixel(402, 302), 0x939393u);
-    EXPECT_EQ(DirtyRect.left, 400);
-    EXPECT_EQ(DirtyRect.bottom, 303);
+    EXPECT_EQ(RunPixel(400, 300), 0x939393u);
+    EXPECT_EQ(RunPixel(402, 302), 0x939393u);
+    EXPECT_EQ(Drawing.DirtyRect.left, 400);
+    EXPECT_EQ(Drawing.DirtyRect.bottom, 303);
 }
 
 TEST_F(Draw, LaterPointPaintsOverEarlierOne)
 {
     ParkCloud();
-    CurrentCloud[3] = Point3{0, 0, 0};    // grey 147
-    CurrentCloud[7] = Point3{0, 0, 0.5f}; // same pixel, nearer: grey 178
-    ResetDirtyRect(800, 600);
+    Timeline.CurrentCloud[3] = Point3{0, 0, 0};    // grey 147
+    Timeline.CurrentCloud[7] = Point3{0, 0, 0.5f}; // same pixel, nearer: grey 178
+    TurnDirtyRectInsideOut(800, 600);
     DrawCloud();
-    EXPECT_EQ(SoftPixel(400, 300), 178u * 0x010101u);
-    CurrentCloud[3] = Point3{0, 0, 0.5f};
-    CurrentCloud[7] = Point3{0, 0, 0};
+    EXPECT_EQ(RunPixel(400, 300), 178u * 0x010101u);
+    Timeline.CurrentCloud[3] = Point3{0, 0, 0.5f};
+    Timeline.CurrentCloud[7] = Point3{0, 0, 0};
     DrawCloud();
-    EXPECT_EQ(SoftPixel(400, 300), 147u * 0x010101u);
+    EXPECT_EQ(RunPixel(400, 300), 147u * 0x010101u);
 }
 
 TEST_F(Draw, ViewFollowsTheClientSize)
@@ -306,9 +305,9 @@ TEST_F(Draw, ViewFollowsTheClientSize)
     };
     for (const Case& c : cases) {
         SetView(c.w, c.h);
-        EXPECT_EQ(CenterX, c.cx);
-        EXPECT_EQ(CenterY, c.cy);
-        EXPECT_EQ(ScaleX, c.sx);
-        EXPECT_EQ(ScaleY, c.sy);
+        EXPECT_EQ(Drawing.CenterX, c.cx);
+        EXPECT_EQ(Drawing.CenterY, c.cy);
+        EXPECT_EQ(Drawing.ScaleX, c.sx);
+        EXPECT_EQ(Drawing.ScaleY, c.sy);
     }
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/core/render_fixture.h"
@@ -61,34 +60,32 @@ TEST_P(Erase, LeavesTheBufferThatErasingTheBoundingRectangleLeaves)
     const EraseRun& run = GetParam();
     size_t next = 0;
     StartFresh(run.sizes[next].width, run.sizes[next].height);
-    PreviewMode = run.preview;
-    Move3D = run.move3d;
-    UnSortPoints = run.unsort;
+    Shared.PreviewMode = run.preview;
+    Shared.Move3D = run.move3d;
+    Shared.UnSortPoints = run.unsort;
     RandomSeed(run.seed);
     CreateSaver();
-    std::vector<uint32_t> old = SoftPixels;  // the same frames, erased as before
+    std::vector<uint32_t> old = SoftRun.Pixels;  // the same frames, erased as before
     uint32_t state = run.seed;
     int lit = 0;
     for (int frame = 1; frame <= run.frames; ++frame) {
         if (run.resizeEvery != 0 && frame % run.resizeEvery == 0) {
             next = (next + 1) % run.sizes.size();
-            SoftResize(run.sizes[next].width, run.sizes[next].height);
-            ResizeView(SoftWidth, SoftHeight);
-            old = SoftPixels;
+            ResizeRun(run.sizes[next].width, run.sizes[next].height);
+            old = SoftRun.Pixels;
         }
-        SoftTick += NextStep(state);
-        EraseBoundingRect(old, SoftWidth, SoftHeight, DirtyRect);
-        BeginFrame();
-        DrawFrame();
+        SoftRun.Step = NextStep(state);
+        EraseBoundingRect(old, SoftRun.Width, SoftRun.Height, Drawing.DirtyRect);
+        StepRun();
         // The same pass once more, into the buffer erased the old way: the pose
         // and the cloud are those the frame drew.
-        std::swap(old, SoftPixels);
-        ResetDirtyRect(ViewWidth, ViewHeight);
+        Host.BackBuffer = PixelBuffer{old.data(), SoftRun.Width, SoftRun.Height, SoftRun.Width};
+        TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
         DrawCloud();
-        std::swap(old, SoftPixels);
-        ASSERT_TRUE(SoftPixels == old) << "frame " << frame << " at " << SoftWidth << "x"
-                                       << SoftHeight;
-        for (uint32_t v : SoftPixels)
+        Host.BackBuffer = RunBuffer();
+        ASSERT_TRUE(SoftRun.Pixels == old) << "frame " << frame << " at " << SoftRun.Width << "x"
+                                           << SoftRun.Height;
+        for (uint32_t v : SoftRun.Pixels)
             lit += v != 0;
     }
     EXPECT_GT(lit, 0) << "nothing was ever drawn";
@@ -105,19 +102,19 @@ TEST(PlottedSquares, HoldTheLastPassAndEraseToBlack)
 {
     for (bool preview : {false, true}) {
         StartFresh(8, 6);
-        PreviewMode = preview;
+        Shared.PreviewMode = preview;
         const int32_t side = preview ? 1 : 3;
-        EXPECT_EQ(PlottedCount, 0) << "a fresh start has drawn nothing";
+        EXPECT_EQ(Drawing.PlottedCount, 0) << "a fresh start has drawn nothing";
         // The pose at start, the view centre at (4, 3), one pixel per unit: a point
         // at (x, y) lands on (4 + x, 3 + y).
         const ScreenPoint want[] = {{4, 3}, {-1, 3}, {7, 5}, {4, -2}, {4, 3}};
-        CurrentCloud.fill(Point3{100.0f, 100.0f, 0.0f});  // far outside, still kept
+        Timeline.CurrentCloud.fill(Point3{100.0f, 100.0f, 0.0f});  // far outside, still kept
         for (size_t i = 0; i < sizeof want / sizeof want[0]; ++i)
-            CurrentCloud[i] = Point3{float(want[i].x - 4), float(want[i].y - 3), 0.0f};
+            Timeline.CurrentCloud[i] = Point3{float(want[i].x - 4), float(want[i].y - 3), 0.0f};
         for (int pass = 0; pass < 2; ++pass) {
-            ResetDirtyRect(8, 6);
+            TurnDirtyRectInsideOut(8, 6);
             DrawCloud();
-            ASSERT_EQ(PlottedCount, CloudSize) << "pass " << pass;
+            ASSERT_EQ(Drawing.PlottedCount, CloudSize) << "pass " << pass;
             for (size_t i = 0; i < sizeof want / sizeof want[0]; ++i) {
                 const Rect r = PlottedSquares[i];
                 const Rect w = {want[i].x, want[i].y, want[i].x + side, want[i].y + side};
@@ -125,10 +122,10 @@ TEST(PlottedSquares, HoldTheLastPassAndEraseToBlack)
             }
         }
         ErasePlottedSquares();
-        for (uint32_t v : SoftPixels)
+        for (uint32_t v : SoftRun.Pixels)
             ASSERT_EQ(v, 0u) << "preview " << preview;
         ResetCore();
-        EXPECT_EQ(PlottedCount, 0) << "ResetCore forgets the squares";
+        EXPECT_EQ(Drawing.PlottedCount, 0) << "ResetCore forgets the squares";
     }
 }
 

@@ -1,8 +1,8 @@
 // The drawing pass as every frame runs it (DrawCloud) against the same pass taken
 // one point at a time through the four public steps (DrawCloudByPoint): the same
-// buffer, bounding rectangle and number of fills after every frame, over long runs
-// at many sizes. And the frames' independence of the x87 settings a process may
-// have made before it calls the core.
+// buffer, bounding rectangle and number of squares plotted after every frame, over
+// long runs at many sizes. And the frames' independence of the x87 settings a
+// process may have made before it calls the core.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,38 +53,41 @@ const PassRun Runs[] = {
 
 class FastPass : public ::testing::TestWithParam<PassRun> {};
 
+std::vector<uint32_t> ErasedPixels;
+
 TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
 {
     const PassRun& run = GetParam();
     StartFresh(run.width, run.height);
-    PreviewMode = run.preview;
-    Move3D = run.move3d;
-    UnSortPoints = run.unsort;
+    Shared.PreviewMode = run.preview;
+    Shared.Move3D = run.move3d;
+    Shared.UnSortPoints = run.unsort;
     RandomSeed(run.seed);
     CreateSaver();
     uint32_t state = run.seed;
-    std::vector<uint32_t> before, fast;
+    // The buffer as the frame's erase leaves it, taken where a host draws its overlay.
+    SoftRun.Overlay = [](const PixelBuffer&) {
+        ErasedPixels = SoftRun.Pixels;
+        return Rect{0, 0, 0, 0};
+    };
+    std::vector<uint32_t> fast;
     for (int frame = 1; frame <= run.frames; ++frame) {
-        SoftTick += NextStep(state);
-        BeginFrame();
-        before = SoftPixels;
-        const uint32_t fillsBefore = SoftFillCount;
-        DrawFrame();  // the frame's steps, then DrawCloud
-        fast.swap(SoftPixels);
-        const Rect fastRect = DirtyRect;
-        const uint32_t fastFills = SoftFillCount - fillsBefore;
+        SoftRun.Step = NextStep(state);
+        StepRun();  // the frame's steps, then DrawCloud
+        fast = SoftRun.Pixels;
+        const Rect fastRect = Drawing.DirtyRect;
+        const int32_t fastPlotted = Drawing.PlottedCount;
 
         // The same pose and cloud, the same start of the pass, the plain pass.
-        SoftPixels = before;
-        SoftFillCount = fillsBefore;
-        ResetDirtyRect(ViewWidth, ViewHeight);
+        SoftRun.Pixels = ErasedPixels;
+        TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
         DrawCloudByPoint();
-        ASSERT_EQ(SoftFillCount - fillsBefore, fastFills) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.left, fastRect.left) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.top, fastRect.top) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.right, fastRect.right) << "frame " << frame;
-        ASSERT_EQ(DirtyRect.bottom, fastRect.bottom) << "frame " << frame;
-        ASSERT_TRUE(SoftPixels == fast) << "frame " << frame;
+        ASSERT_EQ(Drawing.PlottedCount, fastPlotted) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.left, fastRect.left) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.top, fastRect.top) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.right, fastRect.right) << "frame " << frame;
+        ASSERT_EQ(Drawing.DirtyRect.bottom, fastRect.bottom) << "frame " << frame;
+        ASSERT_TRUE(SoftRun.Pixels == fast) << "frame " << frame;
     }
 }
 
@@ -135,7 +138,7 @@ std::vector<EdgePoint> EdgePoints()
 TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
 {
     const std::vector<EdgePoint> points = EdgePoints();
-    ASSERT_LE(points.size(), CurrentCloud.size());
+    ASSERT_LE(points.size(), Timeline.CurrentCloud.size());
     // Turns far below a coordinate's last bit: each selects its form of the loop and
     // leaves the points where they are.
     struct Pose {
@@ -146,49 +149,52 @@ TEST(FastPassEdges, EqualsThePassOnePointAtATimeAndPlacesWhatHasAPosition)
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.name);
         StartFresh(64, 48);
-        AngleX = pose.angleX;
-        AngleY = pose.angleY;
-        AngleZ = pose.angleZ;
+        Drawing.AngleX = pose.angleX;
+        Drawing.AngleY = pose.angleY;
+        Drawing.AngleZ = pose.angleZ;
         uint32_t placed = 0;
-        for (size_t i = 0; i < CurrentCloud.size(); ++i) {
+        for (size_t i = 0; i < Timeline.CurrentCloud.size(); ++i) {
             const EdgePoint& e = points[i % points.size()];
-            CurrentCloud[i] = e.p;
+            Timeline.CurrentCloud[i] = e.p;
             placed += e.placed;
         }
-        ResetDirtyRect(64, 48);
+        TurnDirtyRectInsideOut(64, 48);
         DrawCloud();
-        const std::vector<uint32_t> fast = SoftPixels;
-        const Rect fastRect = DirtyRect;
-        const uint32_t fastFills = SoftFillCount;
-        const std::vector<Rect> fastSquares(PlottedSquares, PlottedSquares + PlottedCount);
+        const std::vector<uint32_t> fast = SoftRun.Pixels;
+        const Rect fastRect = Drawing.DirtyRect;
+        const uint32_t fastFills = static_cast<uint32_t>(Drawing.PlottedCount);
+        const std::vector<Rect> fastSquares(PlottedSquares, PlottedSquares + Drawing.PlottedCount);
         EXPECT_EQ(fastFills, placed) << "the pass left out points that have a position, or drew some that have none";
 
-        std::fill(SoftPixels.begin(), SoftPixels.end(), 0u);
-        SoftFillCount = 0;
-        ResetDirtyRect(64, 48);
+        std::fill(SoftRun.Pixels.begin(), SoftRun.Pixels.end(), 0u);
+        TurnDirtyRectInsideOut(64, 48);
         DrawCloudByPoint();
-        EXPECT_EQ(SoftFillCount, fastFills);
-        EXPECT_EQ(DirtyRect.left, fastRect.left);
-        EXPECT_EQ(DirtyRect.top, fastRect.top);
-        EXPECT_EQ(DirtyRect.right, fastRect.right);
-        EXPECT_EQ(DirtyRect.bottom, fastRect.bottom);
-        EXPECT_TRUE(SoftPixels == fast);
-        ASSERT_EQ(static_cast<size_t>(PlottedCount), fastSquares.size());
+        EXPECT_EQ(static_cast<uint32_t>(Drawing.PlottedCount), fastFills);
+        EXPECT_EQ(Drawing.DirtyRect.left, fastRect.left);
+        EXPECT_EQ(Drawing.DirtyRect.top, fastRect.top);
+        EXPECT_EQ(Drawing.DirtyRect.right, fastRect.right);
+        EXPECT_EQ(Drawing.DirtyRect.bottom, fastRect.bottom);
+        EXPECT_TRUE(SoftRun.Pixels == fast);
+        ASSERT_EQ(static_cast<size_t>(Drawing.PlottedCount), fastSquares.size());
         EXPECT_EQ(std::memcmp(PlottedSquares, fastSquares.data(), fastSquares.size() * sizeof(Rect)), 0);
     }
 }
 
 // ---- The x87 settings of the caller ------------------------------------------------
 
-// What a frame leaves behind, bit for bit: the buffer, the rectangle, the fills,
-// the pose and the timeline.
+// What a frame leaves behind, bit for bit: the buffer, the rectangle, the squares
+// plotted, the pose and the timeline.
 struct FrameRecord {
     uint64_t pixelHash;
     Rect dirty;
-    uint32_t fills;
+    int32_t plotted;
     float pose[6];
     float morph, hold, step;
 };
+
+// Compared byte for byte, so it must have no padding, whose bytes are undefined.
+static_assert(sizeof(FrameRecord) == sizeof(uint64_t) + sizeof(Rect) + sizeof(int32_t) + 9 * sizeof(float),
+              "FrameRecord has padding");
 
 bool operator==(const FrameRecord& a, const FrameRecord& b)
 {
@@ -198,7 +204,7 @@ bool operator==(const FrameRecord& a, const FrameRecord& b)
 uint64_t HashPixels()
 {
     uint64_t h = 14695981039346656037ull;
-    for (uint32_t v : SoftPixels)
+    for (uint32_t v : SoftRun.Pixels)
         h = (h ^ v) * 1099511628211ull;
     return h;
 }
@@ -323,7 +329,7 @@ void Apply(Setting s)
 std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
 {
     StartFresh(160, 120);
-    Move3D = 1;
+    Shared.Move3D = 1;
     std::vector<FrameRecord> records;
     records.reserve(frames);
     Apply(setting);
@@ -337,11 +343,9 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
     }
     uint32_t state = 99;
     for (int frame = 0; frame < frames; ++frame) {
-        SoftTick += NextStep(state);
-        const uint32_t fills = SoftFillCount;
+        SoftRun.Tick += NextStep(state);
         caller = ReadCallerState();
-        BeginFrame();
-        DrawFrame();
+        RunFrame();
         char digits[16];
         FpsDigits(digits);
         after = ReadCallerState();
@@ -350,9 +354,9 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
             ADD_FAILURE() << "frame " << frame << " left " << after << " for " << caller;
             return records;
         }
-        records.push_back(FrameRecord{HashPixels(), DirtyRect, SoftFillCount - fills,
-                                      {AngleX, AngleY, AngleZ, OffsetX, OffsetY, OffsetZ},
-                                      MorphPercent, HoldLeft, FrameStep});
+        records.push_back(FrameRecord{HashPixels(), Drawing.DirtyRect, Drawing.PlottedCount,
+                                      {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ},
+                                      Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep});
     }
     Apply(Setting::Default);
     return records;
@@ -385,16 +389,16 @@ TEST(CallerX87Settings, AFrameRoundsWithTheFullSignificand)
     for (Setting s : {Setting::Default, Setting::Precision53, Setting::Precision24,
                       Setting::RoundTowardZero, Setting::X87EverythingTraps}) {
         StartFresh(8, 6);  // one pixel per unit, the centre at (4, 3)
-        SpinX = SpinY = SpinZ = 0.0f;
-        DriftX = DriftY = DriftZ = 0.0f;
-        HoldLeft = 1e9f;
-        OffsetX = 0x1p-60f;
-        CurrentCloud.fill(Point3{2.5f, 0.0f, 0.0f});
+        Motion.SpinX = Motion.SpinY = Motion.SpinZ = 0.0f;
+        Motion.DriftX = Motion.DriftY = Motion.DriftZ = 0.0f;
+        Timeline.HoldLeft = 1e9f;
+        Drawing.OffsetX = 0x1p-60f;
+        Timeline.CurrentCloud.fill(Point3{2.5f, 0.0f, 0.0f});
         Apply(s);
-        ResetDirtyRect(8, 6);
+        TurnDirtyRectInsideOut(8, 6);
         RenderFrame();
         Apply(Setting::Default);
-        EXPECT_EQ(DirtyRect.left, 4 + 3) << "setting " << int(s);
+        EXPECT_EQ(Drawing.DirtyRect.left, 4 + 3) << "setting " << int(s);
     }
 }
 
@@ -429,13 +433,13 @@ TEST(TickAsSingle, RoundsToNearestEvenWhateverTheCallersRounding)
         for (uint32_t sse : sseModes)
             for (uint16_t x87 : x87Modes) {
                 StartFresh(8, 6);
-                SoftTick = c.tick;
+                SoftRun.Tick = c.tick;
                 const uint16_t ownX87 = ReadX87Control();
                 WriteSseControl((StartSse & ~SseRoundingField) | sse);
                 WriteX87Control(static_cast<uint16_t>((ownX87 & ~X87RoundingField) | x87));
                 const float single = TickAsSingle(c.tick);
                 ResizeView(8, 6);
-                const float last = LastFrameTick;
+                const float last = Timeline.LastFrameTick;
                 Apply(Setting::Default);
                 EXPECT_EQ(single, c.single) << c.tick << std::hex << " sse " << sse << " x87 " << x87;
                 EXPECT_EQ(last, c.single) << c.tick << std::hex << " sse " << sse << " x87 " << x87;

@@ -1,13 +1,12 @@
 // The frame contract: what a frame changed (a host that copies only that must show
 // what a whole copy shows), the input rule of the saver windows, and the overlay's
-// digits on the seam's clock.
+// digits on the host's clock.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "types/decimal.h"
 #include "tests/core/render_fixture.h"
-#include "render/seam.h"
 
 namespace {
 
@@ -20,14 +19,14 @@ bool Same(const Rect& a, const Rect& b)
 void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen)
 {
     if (c.everything) {
-        screen = SoftPixels;
+        screen = SoftRun.Pixels;
         return;
     }
     for (int i = 0; i < c.count; ++i)
         for (int32_t y = c.rects[i].top; y < c.rects[i].bottom; ++y)
             for (int32_t x = c.rects[i].left; x < c.rects[i].right; ++x)
-                screen[static_cast<size_t>(y) * SoftWidth + x] =
-                    SoftPixels[static_cast<size_t>(y) * SoftWidth + x];
+                screen[static_cast<size_t>(y) * SoftRun.Width + x] =
+                    SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + x];
 }
 
 }  // namespace
@@ -59,11 +58,11 @@ TEST(FrameChanges, RectanglesFollowTheRule)
         StartFresh();
         ResizeView(800, 600);
         (void)TakeFrameChanges();
-        DirtyRect = c.previous;
+        Drawing.DirtyRect = c.previous;
         BeginFrame();
         if (!Same(c.overlay, none))
             SetOverlayBox(c.overlay);
-        DirtyRect = c.current;
+        Drawing.DirtyRect = c.current;
         const FrameChanges got = TakeFrameChanges();
         EXPECT_FALSE(got.everything) << c.name;
         ASSERT_EQ(got.count, static_cast<int>(c.want.size())) << c.name;
@@ -83,23 +82,28 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
     StartFresh();
     CreateSaver();
     for (int round = 0; round < 2; ++round) {
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-        EXPECT_TRUE(TakeFrameChanges().everything) << "round " << round;
-        SoftTick += 10;
-        BeginFrame();
-        DrawFrame();
-        EXPECT_FALSE(TakeFrameChanges().everything) << "round " << round;
+        EXPECT_TRUE(StepRun().everything) << "round " << round;
+        EXPECT_FALSE(StepRun().everything) << "round " << round;
         if (round == 0)
             MarkViewLost();
     }
-    SoftResize(640, 480);
-    ResizeView(640, 480);
-    BeginFrame();
-    DrawFrame();
-    EXPECT_TRUE(TakeFrameChanges().everything);
+    ResizeRun(640, 480);
+    EXPECT_TRUE(RunFrame().everything);
 }
+
+namespace {
+
+// An overlay of changing width and grey at (10, 10), as a host draws one.
+int OverlayFrame = 0;
+
+Rect GreyBox(const PixelBuffer& buffer)
+{
+    const Rect box = {10, 10, 10 + 8 * (1 + OverlayFrame / 400 % 3), 26};
+    FillPixels(buffer, box, OverlayFrame % 2 ? 0x404040u : 0x808080u);
+    return box;
+}
+
+}  // namespace
 
 // The host's side, as both hosts do it: an overlay of changing width at (10, 10)
 // between the erase and the drawing, then a copy of only what changed. The screen
@@ -113,24 +117,20 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
-        Move3D = c.move3d;
-        PreviewMode = c.preview;
+        Shared.Move3D = c.move3d;
+        Shared.PreviewMode = c.preview;
         CreateSaver();
-        std::vector<uint32_t> screen(SoftPixels.size(), 0xdeadbeefu);
+        SoftRun.Step = c.step;
+        SoftRun.Overlay = GreyBox;
+        std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);
         for (int frame = 1; frame <= 3000; ++frame) {
             if (frame == 1500) {
-                SoftResize(c.h, c.w);
-                ResizeView(c.h, c.w);
-                screen.assign(SoftPixels.size(), 0xdeadbeefu);
+                ResizeRun(c.h, c.w);
+                screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
             }
-            SoftTick += c.step;
-            BeginFrame();
-            const Rect box = {10, 10, 10 + 8 * (1 + frame / 400 % 3), 26};
-            PlatformFillRect(box, frame % 2 ? 0x404040 : 0x808080);
-            SetOverlayBox(box);
-            DrawFrame();
-            CopyChanges(TakeFrameChanges(), screen);
-            ASSERT_TRUE(screen == SoftPixels) << c.w << 'x' << c.h << " frame " << frame;
+            OverlayFrame = frame;
+            CopyChanges(StepRun(), screen);
+            ASSERT_TRUE(screen == SoftRun.Pixels) << c.w << 'x' << c.h << " frame " << frame;
         }
     }
 }
@@ -146,9 +146,9 @@ TEST(InputRule, KeysButtonsAndWheelEndTheSaverMovesFromTheFifth)
         {true, 1, SaverInput::Motion, 0},
     };
     for (const Case& c : cases) {
-        ResetSharedState();
-        PreviewMode = c.preview;
-        MouseSens = c.mouseSens;
+        ResetCore();
+        Shared.PreviewMode = c.preview;
+        Shared.MouseSens = c.mouseSens;
         int endsAt = 0;
         for (int n = 1; n <= 8 && endsAt == 0; ++n)
             if (InputEndsSaver(c.input))
@@ -167,8 +167,8 @@ TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
     for (const Case& c : cases) {
         StartFresh();
         StartAnimation();
-        FrameCount = c.frames;
-        SoftTick += c.elapsed;
+        Frame.FrameCount = c.frames;
+        SoftRun.Tick += c.elapsed;
         char text[DecimalTextSize];
         const int length = FpsDigits(text);
         EXPECT_STREQ(text, c.want) << c.frames << " in " << c.elapsed;
@@ -181,13 +181,13 @@ TEST(FpsDigits, TheFrameCountStopsAtItsMaximum)
 {
     StartFresh();
     StartAnimation();
-    FrameCount = INT32_MAX - 1;
+    Frame.FrameCount = INT32_MAX - 1;
     BeginFrame();
-    EXPECT_EQ(FrameCount, INT32_MAX);
+    EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     BeginFrame();
-    EXPECT_EQ(FrameCount, INT32_MAX);
+    EXPECT_EQ(Frame.FrameCount, INT32_MAX);
     // 2^31 - 1 frames in 2^31 - 1 ms: one thousand a second, not a negative number.
-    SoftTick += INT32_MAX;
+    SoftRun.Tick += INT32_MAX;
     char text[DecimalTextSize];
     FpsDigits(text);
     EXPECT_STREQ(text, "1000");

@@ -46,22 +46,22 @@ TEST(SameBits, MotionDrawingAndBlend)
     RandomSeed(2024);
     for (int frame = 0; frame < 30000; ++frame)
         MoveStep(static_cast<float>(10 + (frame * 7919) % 191) + 0.25f);
-    const float pose[] = {AngleX, AngleY, OffsetX, OffsetY, OffsetZ, SpinX, SpinY, DriftX, DriftY, DriftZ};
+    const float pose[] = {Drawing.AngleX, Drawing.AngleY, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ, Motion.SpinX, Motion.SpinY, Motion.DriftX, Motion.DriftY, Motion.DriftZ};
     uint32_t poseBits[10];
     for (int i = 0; i < 10; ++i)
         poseBits[i] = Bits(pose[i]);
 
-    LatticeCloud(SourceCloud, 0.0f);
-    LatticeCloud(TargetCloud, 0.3f);
-    MorphPercent = 37.3f;
+    LatticeCloud(Timeline.SourceCloud, 0.0f);
+    LatticeCloud(Timeline.TargetCloud, 0.3f);
+    Timeline.MorphPercent = 37.3f;
     BlendClouds();
-    const uint32_t blendHash = Hash(reinterpret_cast<const uint32_t*>(CurrentCloud.data()), 3 * CloudSize);
+    const uint32_t blendHash = Hash(reinterpret_cast<const uint32_t*>(Timeline.CurrentCloud.data()), 3 * CloudSize);
 
-    AngleZ = 0.7f;  // the third turn too, which the motion step never makes
-    OffsetZ = -2.5f;
-    ResetDirtyRect(1024, 768);
+    Drawing.AngleZ = 0.7f;  // the third turn too, which the motion step never makes
+    Drawing.OffsetZ = -2.5f;
+    TurnDirtyRectInsideOut(1024, 768);
     DrawCloud();
-    const uint32_t pixelHash = Hash(SoftPixels.data(), SoftPixels.size());
+    const uint32_t pixelHash = Hash(SoftRun.Pixels.data(), SoftRun.Pixels.size());
 
     const uint32_t wantPose[10] = {0x427425f1, 0xc4f308b8, 0x3f03e4d7, 0xbf5bcc78, 0x4021cc55,
                                    0xbe859afc, 0xbf070ef2, 0x3a73cb3e, 0xba917d6b, 0xbaebedfa};
@@ -70,12 +70,12 @@ TEST(SameBits, MotionDrawingAndBlend)
     EXPECT_EQ(blendHash, 0x1fba60c2u);
     EXPECT_EQ(pixelHash, 0x7df398adu);
     const Rect wantDirty = {353, 64, 781, 466};
-    EXPECT_EQ(std::memcmp(&DirtyRect, &wantDirty, sizeof wantDirty), 0);
+    EXPECT_EQ(std::memcmp(&Drawing.DirtyRect, &wantDirty, sizeof wantDirty), 0);
     if (HasFailure()) {
         std::printf("pose");
         for (uint32_t b : poseBits)
             std::printf(" 0x%08x", b);
         std::printf("\nblend 0x%08x pixels 0x%08x dirty %d %d %d %d\n", blendHash, pixelHash,
-                    DirtyRect.left, DirtyRect.top, DirtyRect.right, DirtyRect.bottom);
+                    Drawing.DirtyRect.left, Drawing.DirtyRect.top, Drawing.DirtyRect.right, Drawing.DirtyRect.bottom);
     }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-class Motion : public ::testing::Test {
+class MotionStep : public ::testing::Test {
 protected:
     void SetUp() override { StartFresh(); }
 };
@@ -27,20 +27,20 @@ void ExpectNewSpin(float spin, int sign, const char* what)
 
 }  // namespace
 
-TEST_F(Motion, FirstBouncesInThePlaneAtFrames163And296)
+TEST_F(MotionStep, FirstBouncesInThePlaneAtFrames163And296)
 {
-    Move3D = 0;
+    Shared.Move3D = 0;
     int bottom = 0, right = 0;
     float offsetYThen = 0, offsetXThen = 0;
     for (int frame = 1; frame <= 400; ++frame) {
         MoveStep(10.0f);
-        if (!bottom && DriftY < 0) {
+        if (!bottom && Motion.DriftY < 0) {
             bottom = frame;
-            offsetYThen = OffsetY;
+            offsetYThen = Drawing.OffsetY;
         }
-        if (!right && DriftX < 0) {
+        if (!right && Motion.DriftX < 0) {
             right = frame;
-            offsetXThen = OffsetX;
+            offsetXThen = Drawing.OffsetX;
         }
     }
     EXPECT_EQ(bottom, 163);
@@ -49,35 +49,35 @@ TEST_F(Motion, FirstBouncesInThePlaneAtFrames163And296)
     EXPECT_NEAR(offsetXThen, 2.753, 0.001);
 }
 
-TEST_F(Motion, FlatRunStaysInItsBox)
+TEST_F(MotionStep, FlatRunStaysInItsBox)
 {
-    Move3D = 0;
+    Shared.Move3D = 0;
     // Steps across the whole clamped range, long enough for many bounces.
     for (int frame = 0; frame < 20000; ++frame) {
         MoveStep(static_cast<float>(10 + (frame * 37) % 191));
-        ASSERT_EQ(OffsetZ, 0.0f);
-        ASSERT_LE(std::fabs(OffsetX), 2.75f + 0.186f) << frame;
-        ASSERT_LE(std::fabs(OffsetY), 1.8f + 0.222f) << frame;
-        ASSERT_EQ(AngleZ, 0.0f);
+        ASSERT_EQ(Drawing.OffsetZ, 0.0f);
+        ASSERT_LE(std::fabs(Drawing.OffsetX), 2.75f + 0.186f) << frame;
+        ASSERT_LE(std::fabs(Drawing.OffsetY), 1.8f + 0.222f) << frame;
+        ASSERT_EQ(Drawing.AngleZ, 0.0f);
     }
-    EXPECT_EQ(DriftZ, 0.0018f);
+    EXPECT_EQ(Motion.DriftZ, 0.0018f);
 }
 
-TEST_F(Motion, DeepRunStaysInItsBox)
+TEST_F(MotionStep, DeepRunStaysInItsBox)
 {
     for (int frame = 0; frame < 20000; ++frame) {
         MoveStep(static_cast<float>(10 + (frame * 37) % 191));
-        ASSERT_LE(OffsetZ, 4.0f + 0.36f) << frame;
-        ASSERT_GE(OffsetZ, -10.0f - 0.36f) << frame;
+        ASSERT_LE(Drawing.OffsetZ, 4.0f + 0.36f) << frame;
+        ASSERT_GE(Drawing.OffsetZ, -10.0f - 0.36f) << frame;
         // The sideways edges follow the depth a frame late: beyond its own travel,
         // an offset may lie out by two frames of the edge's travel.
-        ASSERT_LE(std::fabs(OffsetX), 3.5f - OffsetZ / 2.5f + 0.186f + 2 * 0.36f / 2.5f) << frame;
-        ASSERT_LE(std::fabs(OffsetY), 3.0f - OffsetZ / 3.0f + 0.222f + 2 * 0.36f / 3.0f) << frame;
-        ASSERT_EQ(AngleZ, 0.0f);
+        ASSERT_LE(std::fabs(Drawing.OffsetX), 3.5f - Drawing.OffsetZ / 2.5f + 0.186f + 2 * 0.36f / 2.5f) << frame;
+        ASSERT_LE(std::fabs(Drawing.OffsetY), 3.0f - Drawing.OffsetZ / 3.0f + 0.222f + 2 * 0.36f / 3.0f) << frame;
+        ASSERT_EQ(Drawing.AngleZ, 0.0f);
     }
 }
 
-TEST_F(Motion, BounceSetsDriftInwardsAndDrawsSpinOfItsSign)
+TEST_F(MotionStep, BounceSetsDriftInwardsAndDrawsSpinOfItsSign)
 {
     // sx, sy: expected sign of the new SpinX, SpinY, or 0 when it must keep its value.
     struct Case {
@@ -109,34 +109,34 @@ TEST_F(Motion, BounceSetsDriftInwardsAndDrawsSpinOfItsSign)
     };
     for (const Case& c : cases) {
         StartFresh();
-        Move3D = c.move3d;
-        OffsetX = c.offX;
-        OffsetY = c.offY;
-        OffsetZ = c.offZ;
-        DriftX = c.driftX;
-        DriftY = c.driftY;
-        DriftZ = c.driftZ;
-        SpinX = 0.1f;  // outside the range of drawn spins, so a kept value shows
-        SpinY = 0.1f;
+        Shared.Move3D = c.move3d;
+        Drawing.OffsetX = c.offX;
+        Drawing.OffsetY = c.offY;
+        Drawing.OffsetZ = c.offZ;
+        Motion.DriftX = c.driftX;
+        Motion.DriftY = c.driftY;
+        Motion.DriftZ = c.driftZ;
+        Motion.SpinX = 0.1f;  // outside the range of drawn spins, so a kept value shows
+        Motion.SpinY = 0.1f;
         MoveStep(10.0f);
-        EXPECT_EQ(Sign(DriftX), c.dx) << c.edge;
-        EXPECT_EQ(Sign(DriftY), c.dy) << c.edge;
-        EXPECT_EQ(Sign(DriftZ), c.dz) << c.edge;
+        EXPECT_EQ(Sign(Motion.DriftX), c.dx) << c.edge;
+        EXPECT_EQ(Sign(Motion.DriftY), c.dy) << c.edge;
+        EXPECT_EQ(Sign(Motion.DriftZ), c.dz) << c.edge;
         if (c.sx)
-            ExpectNewSpin(SpinX, c.sx, c.edge);
+            ExpectNewSpin(Motion.SpinX, c.sx, c.edge);
         else
-            EXPECT_EQ(SpinX, 0.1f) << c.edge;
+            EXPECT_EQ(Motion.SpinX, 0.1f) << c.edge;
         if (c.sy)
-            ExpectNewSpin(SpinY, c.sy, c.edge);
+            ExpectNewSpin(Motion.SpinY, c.sy, c.edge);
         else
-            EXPECT_EQ(SpinY, 0.1f) << c.edge;
+            EXPECT_EQ(Motion.SpinY, 0.1f) << c.edge;
         // The drifts change sign only.
-        EXPECT_EQ(std::fabs(DriftX), std::fabs(c.driftX)) << c.edge;
-        EXPECT_EQ(std::fabs(DriftY), std::fabs(c.driftY)) << c.edge;
+        EXPECT_EQ(std::fabs(Motion.DriftX), std::fabs(c.driftX)) << c.edge;
+        EXPECT_EQ(std::fabs(Motion.DriftY), std::fabs(c.driftY)) << c.edge;
     }
 }
 
-TEST_F(Motion, DepthBounceDrawsSpinXThenSpinY)
+TEST_F(MotionStep, DepthBounceDrawsSpinXThenSpinY)
 {
     struct Case { float offZ, driftZ, sign; };
     for (const Case c : {Case{4.0f, 0.0018f, -1}, Case{-10.0f, -0.0018f, 1}}) {
@@ -146,26 +146,26 @@ TEST_F(Motion, DepthBounceDrawsSpinXThenSpinY)
         const double second = RandomReal();
         const uint32_t after = RandomNext();
         RandomSeed(77);
-        OffsetZ = c.offZ;
-        DriftZ = c.driftZ;
+        Drawing.OffsetZ = c.offZ;
+        Motion.DriftZ = c.driftZ;
         MoveStep(10.0f);
-        EXPECT_EQ(SpinX, static_cast<float>(c.sign * (first / 3.0L + 0.25L)));
-        EXPECT_EQ(SpinY, static_cast<float>(c.sign * (second / 3.0L + 0.25L)));
+        EXPECT_EQ(Motion.SpinX, static_cast<float>(c.sign * (first / 3.0L + 0.25L)));
+        EXPECT_EQ(Motion.SpinY, static_cast<float>(c.sign * (second / 3.0L + 0.25L)));
         EXPECT_EQ(RandomNext(), after);  // exactly two draws
     }
 }
 
-TEST_F(Motion, EachFrameBeyondAnEdgeDrawsAgain)
+TEST_F(MotionStep, EachFrameBeyondAnEdgeDrawsAgain)
 {
-    Move3D = 0;
-    OffsetX = 3.0f;
+    Shared.Move3D = 0;
+    Drawing.OffsetX = 3.0f;
     RandomSeed(5);
     float spins[3];
     for (float& s : spins) {
         MoveStep(10.0f);
-        EXPECT_LT(DriftX, 0.0f);
-        EXPECT_GT(OffsetX, 2.75f);
-        s = SpinY;
+        EXPECT_LT(Motion.DriftX, 0.0f);
+        EXPECT_GT(Drawing.OffsetX, 2.75f);
+        s = Motion.SpinY;
     }
     EXPECT_NE(spins[0], spins[1]);
     EXPECT_NE(spins[1], spins[2]);
@@ -179,15 +179,15 @@ TEST_F(Motion, EachFrameBeyondAnEdgeDrawsAgain)
     EXPECT_EQ(RandomNext(), next);
 }
 
-TEST_F(Motion, TurnsAtTheSpinSpeedsInHalfTurnsPerSecond)
+TEST_F(MotionStep, TurnsAtTheSpinSpeedsInHalfTurnsPerSecond)
 {
     // 1000 ms at the start speeds: 0.35 and 0.25 half-turns.
     for (int i = 0; i < 100; ++i)
         MoveStep(10.0f);
-    EXPECT_NEAR(AngleX, 0.35 * Pi, 1e-5);
-    EXPECT_NEAR(AngleY, 0.25 * Pi, 1e-5);
-    EXPECT_EQ(AngleZ, 0.0f);
-    EXPECT_NEAR(OffsetX, 0.93, 1e-5);
-    EXPECT_NEAR(OffsetY, 1.11, 1e-5);
-    EXPECT_NEAR(OffsetZ, 1.8, 1e-5);
+    EXPECT_NEAR(Drawing.AngleX, 0.35 * Pi, 1e-5);
+    EXPECT_NEAR(Drawing.AngleY, 0.25 * Pi, 1e-5);
+    EXPECT_EQ(Drawing.AngleZ, 0.0f);
+    EXPECT_NEAR(Drawing.OffsetX, 0.93, 1e-5);
+    EXPECT_NEAR(Drawing.OffsetY, 1.11, 1e-5);
+    EXPECT_NEAR(Drawing.OffsetZ, 1.8, 1e-5);
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-void Paint()
-{
-    BeginFrame();
-    DrawFrame();
-}
-
 struct Box {
     int32_t left, top, right, bottom;
 };
@@ -21,10 +15,10 @@ struct Box {
 // Bounds of the pixels that are not black; left > right when there are none.
 Box LitBounds()
 {
-    Box b = {SoftWidth, SoftHeight, 0, 0};
-    for (int32_t y = 0; y < SoftHeight; ++y)
-        for (int32_t x = 0; x < SoftWidth; ++x)
-            if (SoftPixels[static_cast<size_t>(y) * SoftWidth + x] != 0) {
+    Box b = {SoftRun.Width, SoftRun.Height, 0, 0};
+    for (int32_t y = 0; y < SoftRun.Height; ++y)
+        for (int32_t x = 0; x < SoftRun.Width; ++x)
+            if (SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + x] != 0) {
                 b.left = std::min(b.left, x);
                 b.top = std::min(b.top, y);
                 b.right = std::max(b.right, x + 1);
@@ -43,25 +37,25 @@ TEST(Paint, LeavesOnlyTheLastFrameAndDirtyRectBoundsIt)
     };
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
-        Move3D = c.move3d;
-        PreviewMode = c.preview;
-        UnSortPoints = c.unsort;
+        Shared.Move3D = c.move3d;
+        Shared.PreviewMode = c.preview;
+        Shared.UnSortPoints = c.unsort;
         CreateSaver();
         int inside = 0;
         for (int frame = 1; frame <= 2000; ++frame) {
-            SoftTick += c.step;
-            Paint();
+            SoftRun.Step = c.step;
+            StepRun();
             if (frame % 50 != 0)
                 continue;
-            const std::vector<uint32_t> painted = SoftPixels;
-            const Rect dirty = DirtyRect;
+            const std::vector<uint32_t> painted = SoftRun.Pixels;
+            const Rect dirty = Drawing.DirtyRect;
             // The same pass once more on a black buffer: the pose and the cloud are
             // as the frame left them.
-            SoftResize(c.w, c.h);
-            ResetDirtyRect(c.w, c.h);
+            MakeRunBuffer(c.w, c.h);
+            TurnDirtyRectInsideOut(c.w, c.h);
             DrawCloud();
-            ASSERT_TRUE(SoftPixels == painted) << "frame " << frame;
-            ASSERT_EQ(std::memcmp(&DirtyRect, &dirty, sizeof dirty), 0) << "frame " << frame;
+            ASSERT_TRUE(SoftRun.Pixels == painted) << "frame " << frame;
+            ASSERT_EQ(std::memcmp(&Drawing.DirtyRect, &dirty, sizeof dirty), 0) << "frame " << frame;
             const Box lit = LitBounds();
             ASSERT_LT(lit.left, lit.right) << "frame " << frame;
             ASSERT_GE(lit.left, dirty.left);

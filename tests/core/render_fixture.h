@@ -1,5 +1,5 @@
 // A fresh start for the render tests: every module at its start values, a black
-// software buffer of the given size with the view set from it, the tick at 1000.
+// buffer of the given size with the view set from it, the tick at 1000.
 #pragma once
 
 #include <cstring>
@@ -9,33 +9,25 @@
 #include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
+#include "render/run.h"
 #include "types/state.h"
 
 inline void StartFresh(int32_t w = 800, int32_t h = 600)
 {
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    RandomSeed(1);
-    SoftResize(w, h);
+    OpenRun(RunSetup{1, w, h, 10, SharedState{}, 1000});
     SetView(w, h);
-    SoftTick = 1000;
 }
 
-// What the saver does when its window is made (after the settings): the create
-// handler and the size handler.
+// What the saver does when its window is made (after the settings).
 inline void CreateSaver()
 {
-    StartAnimation();
-    ResizeView(SoftWidth, SoftHeight);
+    CreateRun();
 }
 
 // One frame ms after the previous one, without the paint's erase.
 inline void FrameAfter(uint32_t ms)
 {
-    SoftTick += ms;
+    SoftRun.Tick += ms;
     RenderFrame();
 }
 

@@ -46,7 +46,7 @@ class Builders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetShapes();
+        Shapes = ShapesState{};
         cloud.fill(Point3{0, 0, 0});
     }
     PointCloud cloud;
@@ -70,7 +70,7 @@ TEST_F(Builders, AppendsPastTheLastSlotAreDroppedButCounted)
         SetUp();
         for (int k = 0; k < appends; ++k)
             AddPoint(cloud, Marker(k));
-        EXPECT_EQ(PointCount, appends);
+        EXPECT_EQ(Shapes.PointCount, appends);
         for (int k = 0; k < CloudSize; ++k) {
             const Point3 want = k < appends ? Marker(k) : Point3{0, 0, 0};
             EXPECT_TRUE(SameBits(cloud[k], want)) << appends << " appends, slot " << k;
@@ -80,10 +80,10 @@ TEST_F(Builders, AppendsPastTheLastSlotAreDroppedButCounted)
 
 TEST_F(Builders, AddPointWithANegativeIndexWritesNothing)
 {
-    PointCount = -3;
+    Shapes.PointCount = -3;
     for (int k = 0; k < 4; ++k)
         AddPoint(cloud, Marker(k));
-    EXPECT_EQ(PointCount, 1);
+    EXPECT_EQ(Shapes.PointCount, 1);
     EXPECT_TRUE(SameBits(cloud[0], Marker(3)));
     EXPECT_TRUE(SameBits(cloud[1], (Point3{0, 0, 0})));
 }
@@ -104,21 +104,21 @@ TEST_F(Builders, RepeatPoint)
     const PointCloud before = cloud;
     for (int index : {200, 201, 1000, -1, -200, INT32_MIN}) {
         RepeatPoint(cloud, index);
-        EXPECT_EQ(PointCount, 2) << index;
+        EXPECT_EQ(Shapes.PointCount, 2) << index;
         EXPECT_EQ(std::memcmp(&before, &cloud, sizeof cloud), 0) << index;
     }
     RepeatPoint(cloud, 1);    // a written slot
     RepeatPoint(cloud, 150);  // never written: the origin
     RepeatPoint(cloud, 199);
-    EXPECT_EQ(PointCount, 5);
+    EXPECT_EQ(Shapes.PointCount, 5);
     EXPECT_TRUE(SameBits(cloud[2], Marker(1)));
     EXPECT_TRUE(SameBits(cloud[3], (Point3{0, 0, 0})));
     EXPECT_TRUE(SameBits(cloud[4], (Point3{0, 0, 0})));
 
     // Once the cloud is full a repeat of slot 199 only counts.
-    PointCount = 200;
+    Shapes.PointCount = 200;
     RepeatPoint(cloud, 199);
-    EXPECT_EQ(PointCount, 201);
+    EXPECT_EQ(Shapes.PointCount, 201);
 }
 
 TEST_F(Builders, FillSegmentCounts)
@@ -139,7 +139,7 @@ TEST_F(Builders, FillSegmentCounts)
         AddPoint(cloud, MakePoint3(0, 8, -4));
         AddPoint(cloud, MakePoint3(8, 0, 4));
         FillSegment(cloud, 0, 1, c.n);
-        EXPECT_EQ(PointCount, 2 + int32_t(c.appended.size())) << "n = " << c.n;
+        EXPECT_EQ(Shapes.PointCount, 2 + int32_t(c.appended.size())) << "n = " << c.n;
         for (size_t k = 0; k < c.appended.size(); ++k)
             EXPECT_TRUE(SameBits(cloud[2 + k], c.appended[k])) << "n = " << c.n << ", point " << k;
         EXPECT_TRUE(SameBits(cloud[2 + c.appended.size()], (Point3{0, 0, 0}))) << "n = " << c.n;
@@ -155,7 +155,7 @@ TEST_F(Builders, FillSegmentWithAnEndOutsideTheCloudAppendsNothing)
     };
     for (const auto& e : ends) {
         FillSegment(cloud, e.a, e.b, 3);
-        EXPECT_EQ(PointCount, 1) << e.a << " to " << e.b;
+        EXPECT_EQ(Shapes.PointCount, 1) << e.a << " to " << e.b;
         EXPECT_EQ(std::memcmp(&before, &cloud, sizeof cloud), 0) << e.a << " to " << e.b;
     }
 }
@@ -164,7 +164,7 @@ TEST_F(Builders, FillSegmentFromAPointToItselfRepeatsIt)
 {
     AddPoint(cloud, MakePoint3(0.1f, -0.7f, 3.3f));
     FillSegment(cloud, 0, 0, 5);
-    EXPECT_EQ(PointCount, 6);
+    EXPECT_EQ(Shapes.PointCount, 6);
     for (int k = 1; k <= 5; ++k)
         EXPECT_TRUE(SameBits(cloud[k], cloud[0])) << k;
 }
@@ -186,7 +186,7 @@ TEST_F(Builders, FillSegmentReadsItsEndsAfreshForEveryPoint)
     // starts from the end the previous one left.
     AddPoint(cloud, MakePoint3(0, 0, 0));
     AddPoint(cloud, MakePoint3(8, 0, 0));
-    PointCount = 1;
+    Shapes.PointCount = 1;
     FillSegment(cloud, 0, 1, 3);
     EXPECT_EQ(cloud[1].x, 2.0f);  // 8 * 1/4
     EXPECT_EQ(cloud[2].x, 1.0f);  // 2 * 2/4
@@ -216,9 +216,9 @@ TEST_F(Builders, AddCentroid)
         {{-6, 9, 0.75f}, {3, 0, -1.5f}, {0, -3, 0.75f}, {-1, 2, 0}},
     };
     for (const Case& c : cases) {
-        const int32_t slot = PointCount;
+        const int32_t slot = Shapes.PointCount;
         AddCentroid(cloud, c.p1, c.p2, c.p3);
-        EXPECT_EQ(PointCount, slot + 1);
+        EXPECT_EQ(Shapes.PointCount, slot + 1);
         EXPECT_TRUE(PointNear(cloud[slot], c.want.x, c.want.y, c.want.z, 1e-6)) << "slot " << slot;
     }
     // The three equal points come back bit for bit.
@@ -381,7 +381,7 @@ protected:
     {
         PointCloud cloud;
         cloud.fill(Point3{fill, fill, fill});
-        ResetShapes();
+        Shapes = ShapesState{};
         BuildFigure(figure, cloud);
         return cloud;
     }
@@ -398,7 +398,7 @@ TEST_P(Figure, FillsEverySlotWithTheStatedCount)
 {
     const FigureCase& c = GetParam();
     const PointCloud cloud = Build(c.figure, 1e30f);
-    EXPECT_EQ(PointCount, c.count);
+    EXPECT_EQ(Shapes.PointCount, c.count);
     for (int k = 0; k < CloudSize; ++k) {
         EXPECT_NE(cloud[k].x, 1e30f) << "slot " << k << " never written";
         EXPECT_FALSE(cloud[k].x == 0 && cloud[k].y == 0 && cloud[k].z == 0) << "slot " << k << " at the origin";
@@ -471,9 +471,9 @@ TEST(FigureCount, NegativeNumbersBuildNothing)
 {
     for (int figure : {-1, -ShapeCount, INT32_MIN}) {
         PointCloud cloud{};
-        ResetShapes();
+        Shapes = ShapesState{};
         BuildFigure(figure, cloud);
-        EXPECT_EQ(PointCount, 0) << figure;
+        EXPECT_EQ(Shapes.PointCount, 0) << figure;
         EXPECT_EQ(std::count_if(cloud.begin(), cloud.end(),
                                 [](const Point3& p) { return p.x != 0 || p.y != 0 || p.z != 0; }),
                   0)
@@ -484,11 +484,11 @@ TEST(FigureCount, NegativeNumbersBuildNothing)
 TEST(FigureCount, EveryNumberAboveFifteenMakesTheDie)
 {
     PointCloud die{}, other{};
-    ResetShapes();
+    Shapes = ShapesState{};
     BuildFigure(16, die);
     for (int figure : {17, 200, 255}) {
         other.fill(Point3{0, 0, 0});
-        ResetShapes();
+        Shapes = ShapesState{};
         BuildFigure(figure, other);
         EXPECT_EQ(std::memcmp(&die, &other, sizeof die), 0) << figure;
     }
@@ -500,7 +500,7 @@ TEST(WaveLoops, PointsLieOnTheirEllipsesAtTheirPassHeight)
     // half-axes exchanged.
     for (int figure : {1, 2}) {
         PointCloud cloud{};
-        ResetShapes();
+        Shapes = ShapesState{};
         BuildFigure(figure, cloud);
         const int perPass = figure == 1 ? 2 : 4;
         double highest = 0;
@@ -522,7 +522,7 @@ TEST(WaveLoops, PointsLieOnTheirEllipsesAtTheirPassHeight)
 TEST(AxisLoops, EachLoopCirclesItsAxis)
 {
     PointCloud cloud{};
-    ResetShapes();
+    Shapes = ShapesState{};
     MakeAxisLoops(cloud);
     for (int k = 0; k < CloudSize; ++k) {
         const Point3& p = cloud[k];
@@ -537,7 +537,7 @@ TEST(Torus, TubeDistancesAndCoilHeights)
 {
     for (int figure : {14, 15}) {
         PointCloud cloud{};
-        ResetShapes();
+        Shapes = ShapesState{};
         BuildFigure(figure, cloud);
         for (int k = 0; k < CloudSize; ++k) {
             const Point3& p = cloud[k];
@@ -552,7 +552,7 @@ TEST(Torus, TubeDistancesAndCoilHeights)
 TEST(Die, PipCountsPerFace)
 {
     PointCloud cloud{};
-    ResetShapes();
+    Shapes = ShapesState{};
     MakeDie(cloud);
     // Faces in the order of the pips: z = 1, y = 1, x = -1, z = -1, x = 1, y = -1.
     const struct {
@@ -576,7 +576,7 @@ TEST(Die, PipCountsPerFace)
 TEST(Dodecahedron, AllThirtyEdgesHaveTheSameLength)
 {
     PointCloud cloud{};
-    ResetShapes();
+    Shapes = ShapesState{};
     MakeDodecahedron(cloud);
     for (const Segment& s : DodecahedronEdges())
         EXPECT_NEAR(Distance(cloud[s.a], cloud[s.b]), 0.6345, 5e-4) << s.a << " -> " << s.b;
@@ -588,16 +588,16 @@ namespace {
 
 void StartRun(uint32_t seed, bool unsort)
 {
-    ResetSharedState();
-    ResetShapes();
-    UnSortPoints = unsort ? 1 : 0;
+    Shared = SharedState{};
+    Shapes = ShapesState{};
+    Shared.UnSortPoints = unsort ? 1 : 0;
     RandomSeed(seed);
 }
 
 int Pick(PointCloud& cloud)
 {
     MakeRandomShape(cloud);
-    return ShapeOrder[LastShapeIndex];
+    return ShapeOrder[Shapes.LastShapeIndex];
 }
 
 }  // namespace
@@ -662,11 +662,11 @@ TEST(Picker, ClearsTheCloudAndLeavesTheGeneratorsOrderWhenUnsortIsOff)
         for (int k = 0; k < 40; ++k) {
             cloud.fill(Point3{7, 7, 7});  // leftovers of an earlier figure
             const int figure = Pick(cloud);
-            const int32_t count = PointCount;
+            const int32_t count = Shapes.PointCount;
             PointCloud want{};
-            ResetShapes();
+            Shapes = ShapesState{};
             BuildFigure(figure, want);
-            EXPECT_EQ(PointCount, count);
+            EXPECT_EQ(Shapes.PointCount, count);
             EXPECT_EQ(std::memcmp(&cloud, &want, sizeof cloud), 0) << "figure " << figure;
         }
     }
@@ -680,12 +680,12 @@ TEST(Picker, ShuffleIsAPermutationThatMovesPoints)
     for (int k = 0; k < 40; ++k) {
         const int figure = Pick(cloud);
         PointCloud plain{};
-        const uint32_t used = UsedShapes;
-        const int32_t last = LastShapeIndex;
-        ResetShapes();
+        const uint32_t used = Shapes.UsedShapes;
+        const int32_t last = Shapes.LastShapeIndex;
+        Shapes = ShapesState{};
         BuildFigure(figure, plain);
-        UsedShapes = used;
-        LastShapeIndex = last;
+        Shapes.UsedShapes = used;
+        Shapes.LastShapeIndex = last;
 
         std::vector<std::tuple<float, float, float>> a, b;
         for (int s = 0; s < CloudSize; ++s) {
@@ -766,7 +766,7 @@ uint32_t CloudHash(const PointCloud& cloud)
 PointCloud Built(int figure)
 {
     PointCloud cloud{};
-    ResetShapes();
+    Shapes = ShapesState{};
     BuildFigure(figure, cloud);
     return cloud;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-class Timeline : public ::testing::Test {
+class TimelineStep : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -20,14 +20,14 @@ protected:
 // A morph in progress from percent, with no pause.
 void StartMorph(bool forward, float percent)
 {
-    MorphForward = forward;
-    MorphPercent = percent;
-    HoldLeft = 0.0f;
+    Timeline.MorphForward = forward;
+    Timeline.MorphPercent = percent;
+    Timeline.HoldLeft = 0.0f;
 }
 
 }  // namespace
 
-TEST_F(Timeline, MorphLastsAsManyFramesAsItsSteps)
+TEST_F(TimelineStep, MorphLastsAsManyFramesAsItsSteps)
 {
     struct Case { bool forward; uint32_t step; int frames; };
     const Case cases[] = {
@@ -39,34 +39,34 @@ TEST_F(Timeline, MorphLastsAsManyFramesAsItsSteps)
         CreateSaver();
         StartMorph(c.forward, c.forward ? 0.0f : 100.0f);
         int frames = 0;
-        while (MorphForward == c.forward && frames < 1000) {
+        while (Timeline.MorphForward == c.forward && frames < 1000) {
             FrameAfter(c.step);
             ++frames;
-            if (c.step == 10 && MorphForward == c.forward) {
+            if (c.step == 10 && Timeline.MorphForward == c.forward) {
                 // Whole percents, exactly, every frame.
                 const float want = c.forward ? frames : 100 - frames;
-                ASSERT_EQ(MorphPercent, want) << frames;
+                ASSERT_EQ(Timeline.MorphPercent, want) << frames;
             }
         }
         EXPECT_EQ(frames, c.frames) << "step " << c.step << " forward " << c.forward;
-        EXPECT_EQ(MorphPercent, c.forward ? 100.0f : 0.0f);
-        EXPECT_EQ(HoldLeft, 2000.0f);
+        EXPECT_EQ(Timeline.MorphPercent, c.forward ? 100.0f : 0.0f);
+        EXPECT_EQ(Timeline.HoldLeft, 2000.0f);
     }
 }
 
-TEST_F(Timeline, SixteenMillisecondMorphOvershootsOnItsLastStep)
+TEST_F(TimelineStep, SixteenMillisecondMorphOvershootsOnItsLastStep)
 {
     StartMorph(true, 0.0f);
     for (int i = 0; i < 62; ++i)
         FrameAfter(16);
-    EXPECT_NEAR(MorphPercent, 99.2, 1e-4);
-    EXPECT_TRUE(MorphForward);
+    EXPECT_NEAR(Timeline.MorphPercent, 99.2, 1e-4);
+    EXPECT_TRUE(Timeline.MorphForward);
     FrameAfter(16);
-    EXPECT_EQ(MorphPercent, 100.0f);
-    EXPECT_FALSE(MorphForward);
+    EXPECT_EQ(Timeline.MorphPercent, 100.0f);
+    EXPECT_FALSE(Timeline.MorphForward);
 }
 
-TEST_F(Timeline, PauseLastsItsMillisecondsAndDropsTheOvershoot)
+TEST_F(TimelineStep, PauseLastsItsMillisecondsAndDropsTheOvershoot)
 {
     struct Case { uint32_t step; int frames; float left; float firstMorph; };
     const Case cases[] = {
@@ -79,21 +79,21 @@ TEST_F(Timeline, PauseLastsItsMillisecondsAndDropsTheOvershoot)
         StartFresh();
         CreateSaver();
         StartMorph(true, 0.0f);
-        HoldLeft = 2000.0f;
+        Timeline.HoldLeft = 2000.0f;
         int frames = 0;
-        while (HoldLeft > 0.0f) {
+        while (Timeline.HoldLeft > 0.0f) {
             FrameAfter(c.step);
             ++frames;
-            ASSERT_EQ(MorphPercent, 0.0f);
+            ASSERT_EQ(Timeline.MorphPercent, 0.0f);
         }
         EXPECT_EQ(frames, c.frames) << "step " << c.step;
-        EXPECT_EQ(HoldLeft, c.left) << "step " << c.step;
+        EXPECT_EQ(Timeline.HoldLeft, c.left) << "step " << c.step;
         FrameAfter(c.step);
-        EXPECT_EQ(MorphPercent, c.firstMorph) << "step " << c.step;
+        EXPECT_EQ(Timeline.MorphPercent, c.firstMorph) << "step " << c.step;
     }
 }
 
-TEST_F(Timeline, StepIsClampedTo10Through200)
+TEST_F(TimelineStep, StepIsClampedTo10Through200)
 {
     struct Case { uint32_t gap; float step; float percent; };
     const Case cases[] = {
@@ -105,33 +105,33 @@ TEST_F(Timeline, StepIsClampedTo10Through200)
         CreateSaver();
         StartMorph(true, 50.0f);
         FrameAfter(c.gap);
-        EXPECT_EQ(FrameStep, c.step) << "gap " << c.gap;
-        EXPECT_EQ(MorphPercent, c.percent) << "gap " << c.gap;
-        EXPECT_EQ(LastFrameTick, static_cast<float>(SoftTick)) << "gap " << c.gap;
+        EXPECT_EQ(Timeline.FrameStep, c.step) << "gap " << c.gap;
+        EXPECT_EQ(Timeline.MorphPercent, c.percent) << "gap " << c.gap;
+        EXPECT_EQ(Timeline.LastFrameTick, static_cast<float>(SoftRun.Tick)) << "gap " << c.gap;
     }
 }
 
 // A frame reads the clock twice: once for its step, and again for the tick it keeps,
 // so that the time the frame itself took counts toward the next one.
-TEST_F(Timeline, TheKeptTickIsTheSecondReading)
+TEST_F(TimelineStep, TheKeptTickIsTheSecondReading)
 {
-    SoftTick = 5000;
+    SoftRun.Tick = 5000;
     RenderFrame();  // from a known tick
     struct Case { uint32_t gap, step; float frameStep; };
     const Case cases[] = {{30, 7, 30}, {100, 50, 100}, {5, 1, 10}};
     for (const Case& c : cases) {
-        SoftTickStep = 0;
-        const float before = LastFrameTick;
-        SoftTick = static_cast<uint32_t>(before) + c.gap;
-        SoftTickStep = c.step;
+        SoftRun.TickStep = 0;
+        const float before = Timeline.LastFrameTick;
+        SoftRun.Tick = static_cast<uint32_t>(before) + c.gap;
+        SoftRun.TickStep = c.step;
         RenderFrame();
-        EXPECT_EQ(FrameStep, c.frameStep) << c.gap << " + " << c.step;
-        EXPECT_EQ(LastFrameTick, before + c.gap + c.step) << c.gap << " + " << c.step;
+        EXPECT_EQ(Timeline.FrameStep, c.frameStep) << c.gap << " + " << c.step;
+        EXPECT_EQ(Timeline.LastFrameTick, before + c.gap + c.step) << c.gap << " + " << c.step;
     }
-    SoftTickStep = 0;
+    SoftRun.TickStep = 0;
 }
 
-TEST_F(Timeline, TickHeldInSingleCarriesItsRounding)
+TEST_F(TimelineStep, TickHeldInSingleCarriesItsRounding)
 {
     // The tick of one frame, what LastFrameTick holds afterwards, the tick of the
     // next frame, and that frame's step.
@@ -148,79 +148,79 @@ TEST_F(Timeline, TickHeldInSingleCarriesItsRounding)
     for (const Case& c : cases) {
         StartFresh();
         CreateSaver();
-        SoftTick = c.tick;
+        SoftRun.Tick = c.tick;
         RenderFrame();
-        EXPECT_EQ(LastFrameTick, c.held) << c.tick;
-        SoftTick = c.next;
+        EXPECT_EQ(Timeline.LastFrameTick, c.held) << c.tick;
+        SoftRun.Tick = c.next;
         RenderFrame();
-        EXPECT_EQ(FrameStep, c.step) << c.tick << " then " << c.next;
+        EXPECT_EQ(Timeline.FrameStep, c.step) << c.tick << " then " << c.next;
     }
 }
 
-TEST_F(Timeline, FirstFrameShowsTheFirstFigureAndFillsTheTarget)
+TEST_F(TimelineStep, FirstFrameShowsTheFirstFigureAndFillsTheTarget)
 {
-    const PointCloud first = SourceCloud;
-    Mark(TargetCloud);
+    const PointCloud first = Timeline.SourceCloud;
+    Mark(Timeline.TargetCloud);
     FrameAfter(10);
-    EXPECT_TRUE(SameBits(CurrentCloud, first));
-    EXPECT_TRUE(SameBits(SourceCloud, first));
-    EXPECT_FALSE(Marked(TargetCloud));
-    EXPECT_EQ(MorphPercent, 0.0f);
-    EXPECT_TRUE(MorphForward);
-    EXPECT_EQ(HoldLeft, 2000.0f);
+    EXPECT_TRUE(SameBits(Timeline.CurrentCloud, first));
+    EXPECT_TRUE(SameBits(Timeline.SourceCloud, first));
+    EXPECT_FALSE(Marked(Timeline.TargetCloud));
+    EXPECT_EQ(Timeline.MorphPercent, 0.0f);
+    EXPECT_TRUE(Timeline.MorphForward);
+    EXPECT_EQ(Timeline.HoldLeft, 2000.0f);
 }
 
-TEST_F(Timeline, WholeRunRefillsTheCloudsAlternatelyAndRestsUntouched)
+TEST_F(TimelineStep, WholeRunRefillsTheCloudsAlternatelyAndRestsUntouched)
 {
     // Each refill shows as a cloud losing its marks; the cloud is marked again,
     // which the timeline cannot tell from a figure.
-    Mark(SourceCloud);
-    Mark(TargetCloud);
+    Mark(Timeline.SourceCloud);
+    Mark(Timeline.TargetCloud);
     const Point3 sentinel = {-7.0f, -7.0f, -7.0f};
     int refills = 0;
     bool resting = false;
     for (int frame = 1; frame <= 3000; ++frame) {
         FrameAfter(10);
-        const bool source = !Marked(SourceCloud), target = !Marked(TargetCloud);
+        const bool source = !Marked(Timeline.SourceCloud), target = !Marked(Timeline.TargetCloud);
         if (frame % 300 == 1) {
             // Target first, then source, then target...
             ASSERT_EQ(target, (refills % 2) == 0) << frame;
             ASSERT_EQ(source, (refills % 2) == 1) << frame;
             ++refills;
             // The visible end cloud is still what the blend reached.
-            ASSERT_TRUE(SameBits(CurrentCloud, source ? TargetCloud : SourceCloud)) << frame;
-            Mark(source ? SourceCloud : TargetCloud);
+            ASSERT_TRUE(SameBits(Timeline.CurrentCloud, source ? Timeline.TargetCloud : Timeline.SourceCloud)) << frame;
+            Mark(source ? Timeline.SourceCloud : Timeline.TargetCloud);
             // From now on a recomputation of CurrentCloud would show.
-            CurrentCloud[17] = sentinel;
+            Timeline.CurrentCloud[17] = sentinel;
             resting = true;
         } else {
             ASSERT_FALSE(source || target) << frame;
             if (frame % 300 == 202)
                 resting = false;  // the first morph frame blends again
-            ASSERT_EQ(SameBits(CurrentCloud[17], sentinel), resting) << frame;
+            ASSERT_EQ(SameBits(Timeline.CurrentCloud[17], sentinel), resting) << frame;
         }
     }
     EXPECT_EQ(refills, 10);
 }
 
-TEST_F(Timeline, BlendEndsAreTheCloudsThemselves)
+TEST_F(TimelineStep, BlendEndsAreTheCloudsThemselves)
 {
     RandomSeed(9);
-    for (Point3* p : {SourceCloud.data(), TargetCloud.data()})
+    for (Point3* p : {Timeline.SourceCloud.data(), Timeline.TargetCloud.data()})
         for (int i = 0; i < CloudSize; ++i)
             p[i] = Point3{static_cast<float>(RandomReal() * 4 - 2), static_cast<float>(RandomReal() * 4 - 2),
                           static_cast<float>(RandomReal() * 4 - 2)};
-    MorphPercent = 0.0f;
+    Timeline.MorphPercent = 0.0f;
     BlendClouds();
-    EXPECT_TRUE(SameBits(CurrentCloud, SourceCloud));
-    MorphPercent = 100.0f;
+    EXPECT_TRUE(SameBits(Timeline.CurrentCloud, Timeline.SourceCloud));
+    Timeline.MorphPercent = 100.0f;
     BlendClouds();
-    EXPECT_TRUE(SameBits(CurrentCloud, TargetCloud));
-    SourceCloud[0] = Point3{1.0f, -2.0f, 0.5f};
-    TargetCloud[0] = Point3{3.0f, 2.0f, -0.5f};
-    MorphPercent = 25.0f;
+    EXPECT_TRUE(SameBits(Timeline.CurrentCloud, Timeline.TargetCloud));
+    Timeline.SourceCloud[0] = Point3{1.0f, -2.0f, 0.5f};
+    Timeline.TargetCloud[0] = Point3{3.0f, 2.0f, -0.5f};
+    Timeline.MorphPercent = 25.0f;
     BlendClouds();
-    EXPECT_EQ(CurrentCloud[0].x, 1.5f);
-    EXPECT_EQ(CurrentCloud[0].y, -1.0f);
-    EXPECT_EQ(CurrentCloud[0].z, 0.25f);
+    EXPECT_EQ(Timeline.CurrentCloud[0].x, 1.5f);
+    EXPECT_EQ(Timeline.CurrentCloud[0].y, -1.0f);
+    EXPECT_EQ(Timeline.CurrentCloud[0].z, 0.25f);
 }

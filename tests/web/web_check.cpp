@@ -9,12 +9,9 @@
 #include <cstring>
 
 #include "types/decimal.h"
-#include "render/frame.h"
-#include "types/random.h"
 #include "render/render.h"
 #include "shapes/shapes.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
+#include "render/run.h"
 #include "types/state.h"
 #include "tools/tool.h"
 
@@ -40,7 +37,7 @@ void MixRect(const Rect& r)
 {
     MixValue(r);
     for (int32_t y = r.top; y < r.bottom; ++y)
-        Mix(&SoftPixels[static_cast<size_t>(y) * SoftWidth + r.left], sizeof(uint32_t) * (r.right - r.left));
+        Mix(&SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + r.left], sizeof(uint32_t) * (r.right - r.left));
 }
 
 // The whole frame's outcome: the pose, every blended point, the morph, the pixels
@@ -48,16 +45,16 @@ void MixRect(const Rect& r)
 // the overlay's text when the frame rate is shown.
 void MixFrame(const FrameChanges& c)
 {
-    const float pose[] = {AngleX, AngleY, AngleZ, OffsetX, OffsetY, OffsetZ, SpinX, SpinY, DriftX, DriftY, DriftZ,
-                          MorphPercent, HoldLeft, FrameStep};
+    const float pose[] = {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ, Motion.SpinX, Motion.SpinY, Motion.DriftX, Motion.DriftY, Motion.DriftZ,
+                          Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep};
     MixValue(pose);
-    Mix(CurrentCloud.data(), sizeof CurrentCloud);
+    Mix(Timeline.CurrentCloud.data(), sizeof Timeline.CurrentCloud);
     MixValue(c.everything);
     if (c.everything)
-        MixRect(Rect{0, 0, SoftWidth, SoftHeight});
+        MixRect(Rect{0, 0, SoftRun.Width, SoftRun.Height});
     for (int i = 0; i < c.count; ++i)
         MixRect(c.rects[i]);
-    if (ShowFPS) {
+    if (Shared.ShowFPS) {
         char digits[DecimalTextSize];
         const int n = FpsDigits(digits);
         Mix(digits, static_cast<size_t>(n));
@@ -79,25 +76,23 @@ bool ParseNumber(const char* text, uint32_t& value)
 }
 
 // The saver's start for a run: as zentrix-tool render, plus the host-side flags.
-void Start(uint32_t seed, uint32_t width, uint32_t height, uint32_t move3d, bool unsort, bool fps, bool mouseSens,
-           bool preview)
+void Start(uint32_t seed, uint32_t step, uint32_t width, uint32_t height, uint32_t move3d, bool unsort, bool fps,
+           bool mouseSens, bool preview)
 {
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    Move3D = static_cast<uint8_t>(move3d);
-    UnSortPoints = unsort ? 1 : 0;
-    ShowFPS = fps ? 1 : 0;
-    MouseSens = mouseSens ? 1 : 0;
-    PreviewMode = preview;
-    RandomSeed(seed);
-    StartAnimation();
-    SoftResize(static_cast<int32_t>(width), static_cast<int32_t>(height));
-    ResizeView(SoftWidth, SoftHeight);
+    RunSetup setup;
+    setup.seed = seed;
+    setup.step = step;
+    setup.width = static_cast<int32_t>(width);
+    setup.height = static_cast<int32_t>(height);
+    setup.settings.Move3D = static_cast<uint8_t>(move3d);
+    setup.settings.UnSortPoints = unsort ? 1 : 0;
+    setup.settings.ShowFPS = fps ? 1 : 0;
+    setup.settings.MouseSens = mouseSens ? 1 : 0;
+    setup.settings.PreviewMode = preview;
+    StartRun(setup);
 }
 
-// time --size WxH --frames N: the mean time of one frame (BeginFrame, DrawFrame,
-// TakeFrameChanges) at 16 ms steps from seed 1, for comparing the two builds.
+// time --size WxH --frames N: the mean time of one frame (erase, drawing, changes) at 16 ms steps from seed 1, for comparing the two builds.
 int CmdTime(int argc, char** argv)
 {
     uint32_t width = 800, height = 600, frames = 2000;
@@ -108,14 +103,10 @@ int CmdTime(int argc, char** argv)
             continue;
         return UsageError("time: bad argument '%s'", argv[i]);
     }
-    Start(1, width, height, 1, false, false, true, false);
+    Start(1, 16, width, height, 1, false, false, true, false);
     const auto begin = std::chrono::steady_clock::now();
-    for (uint32_t frame = 1; frame <= frames; ++frame) {
-        SoftTick += 16;
-        BeginFrame();
-        DrawFrame();
-        TakeFrameChanges();
-    }
+    for (uint32_t frame = 1; frame <= frames; ++frame)
+        StepRun();
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
     std::printf("%ux%u: %.4f ms a frame over %u frames\n", width, height, spent.count() / frames, frames);
     return 0;
@@ -157,12 +148,9 @@ int CmdHashes(int argc, char** argv)
         if (!ok)
             return UsageError("hashes: bad value for %s", a);
     }
-    Start(seed, width, height, move3d, unsort, fps, mouseSens, preview);
+    Start(seed, step, width, height, move3d, unsort, fps, mouseSens, preview);
     for (uint32_t frame = 1; frame <= frames; ++frame) {
-        SoftTick += step;
-        BeginFrame();
-        DrawFrame();
-        MixFrame(TakeFrameChanges());
+        MixFrame(StepRun());
         if (frame % every == 0 || frame == frames)
             std::printf("%u %016llx\n", frame, static_cast<unsigned long long>(Hash));
     }

@@ -1,5 +1,5 @@
 // The hack zentrix from the outside, on the Xvfb that tools/with-xvfb.sh starts: its
-// pixels in a window of the test's own against the software framebuffer rendered
+// pixels in a window of the test's own against the software run's buffer rendered
 // here with the same contract calls, its windows, its size changes, its exits and
 // the shared memory it leaves (none).
 #include <gtest/gtest.h>
@@ -31,8 +31,7 @@
 #include "render/frame.h"
 #include "host/x11/hack.h"
 #include "types/random.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
+#include "render/run.h"
 #include "types/state.h"
 
 namespace {
@@ -220,28 +219,23 @@ struct HackRun {
 };
 
 // The picture of zentrix-tool render for the same run, with the hack's overlay
-// where it shows one: the contract's calls in the tool's order.
+// where it shows one.
 std::vector<uint32_t> Reference(const HackRun& r)
 {
-    ResetCore();
-    ResetSoftFrame();
-    ResetSoftClock();
-    ResetOverlay();
-    Move3D = r.move3d ? 1 : 0;
-    UnSortPoints = r.unsort ? 1 : 0;
-    ShowFPS = r.fps ? 1 : 0;
-    RandomSeed(r.seed);
-    StartAnimation();
-    SoftResize(r.w, r.h);
-    ResizeView(SoftWidth, SoftHeight);
-    for (uint32_t frame = 1; frame <= r.frames; ++frame) {
-        SoftTick += r.step;
-        BeginFrame();
-        if (ShowFPS != 0)
-            SetOverlayBox(DrawFpsOverlay(SoftBuffer()));
-        DrawFrame();
-    }
-    return SoftPixels;
+    RunSetup setup;
+    setup.seed = r.seed;
+    setup.step = r.step;
+    setup.width = r.w;
+    setup.height = r.h;
+    setup.settings.Move3D = r.move3d ? 1 : 0;
+    setup.settings.UnSortPoints = r.unsort ? 1 : 0;
+    setup.settings.ShowFPS = r.fps ? 1 : 0;
+    StartRun(setup);
+    if (r.fps)
+        SoftRun.Overlay = DrawFpsOverlay;
+    for (uint32_t frame = 1; frame <= r.frames; ++frame)
+        StepRun();
+    return SoftRun.Pixels;
 }
 
 // The pixels of the screen's visual for 0x00rrggbb pixels: the same where it has

@@ -8,7 +8,7 @@
 #include <X11/Xutil.h>
 
 #include "tools/png_write.h"
-#include "render/softfb.h"
+#include "render/run.h"
 
 int main(int argc, char** argv)
 {
@@ -25,12 +25,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screen_shot: cannot read the screen\n");
         return 1;
     }
-    SoftResize(w, h);
+    MakeRunBuffer(w, h);
     long grey = 0, other = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t p = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
-            SoftPixels[static_cast<size_t>(y) * w + x] = p;
+            SoftRun.Pixels[static_cast<size_t>(y) * w + x] = p;
             const uint32_t r = p >> 16, g = (p >> 8) & 0xFFu, b = p & 0xFFu;
             if (p == 0)
                 continue;

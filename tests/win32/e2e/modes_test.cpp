@@ -166,7 +166,8 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
 
     // Under Wine a child window whose parent belongs to another process draws into
     // nothing that reaches the screen, so the preview's pixels cannot be read back
-    // here; the one-pixel squares are checked where the drawing seam is tested.
+    // here; the one-pixel squares are checked where the DIB section filled by the
+    // core is compared with the software run.
     PumpFor(1000);
     const UINT inputs[] = {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL,
                            WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,

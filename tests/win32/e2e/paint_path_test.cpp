@@ -1,10 +1,10 @@
 // The saver's own paint path in a real window, read back from the screen after
-// every frame: what the window shows must be exactly the software framebuffer's
+// every frame: what the window shows must be exactly the software run's
 // frame for the same ticks, although the painter copies only what each frame
 // changed. The window's procedure is the saver's, behind a recorder that notes
 // every size, paint and start with its tick; the test clock moves only when the
 // test says. The reference frames are then rendered by replaying those events
-// through the framebuffer, with the overlay's text drawn by GDI as the saver does.
+// through the software run, with the overlay's text drawn by GDI as the saver does.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,32 +20,7 @@
 #include "render/render.h"
 #include "host/win32/saver.h"
 #include "tests/win32/e2e/saver_process.h"
-#include "render/softclock.h"
-#include "render/softfb.h"
-
-// host/win32/gdi_seam.cpp and render/softfb.cpp with softclock.cpp, renamed
-// (seams_renamed.cpp). The window's frames go to the saver's seam, the replay's to
-// the framebuffer; both read the test clock.
-uint32_t SoftTickCount();
-void GdiFillRect(const Rect& r, Colour colour);
-void SoftFillRect(const Rect& r, Colour colour);
-
-namespace {
-bool Replaying = false;
-}
-
-uint32_t PlatformTickCount()
-{
-    return SoftTickCount();
-}
-
-void PlatformFillRect(const Rect& r, Colour colour)
-{
-    if (Replaying)
-        SoftFillRect(r, colour);
-    else
-        GdiFillRect(r, colour);
-}
+#include "render/run.h"
 
 namespace {
 
@@ -105,14 +80,14 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         RemoveCover(ShowCover(true));
         return 0;
     }
-    const int frames = FrameCount;
+    const int frames = Frame.FrameCount;
     const LRESULT result = SaverWindowProc(window, message, wParam, lParam);
     if (message == WM_CREATE)
-        Events.push_back(Event{Event::Create, SoftTick, 0, 0, -1});
+        Events.push_back(Event{Event::Create, SoftRun.Tick, 0, 0, -1});
     if (message == WM_SIZE && SaverCloseState != CloseState::Closed)
-        Events.push_back(Event{Event::Size, SoftTick, ClientRect.right, ClientRect.bottom, -1});
-    if (message == WM_PAINT && FrameCount != frames)
-        Events.push_back(Event{Event::Paint, SoftTick, 0, 0, -1});
+        Events.push_back(Event{Event::Size, SoftRun.Tick, ClientRect.right, ClientRect.bottom, -1});
+    if (message == WM_PAINT && Frame.FrameCount != frames)
+        Events.push_back(Event{Event::Paint, SoftRun.Tick, 0, 0, -1});
     return result;
 }
 
@@ -130,8 +105,10 @@ Picture ReadWindow(HWND window)
 }
 
 // The overlay as the painter draws it: its text through GDI at (10, 10), white on
-// black in a memory device context's default font, over the framebuffer.
-Rect DrawOverlay()
+// black in a memory device context's default font, over the run's buffer.
+Rect OverlayBox = {0, 0, 0, 0};
+
+Rect DrawOverlay(const PixelBuffer&)
 {
     wchar_t text[FpsTextSize + 2];
     int length = FpsText(text);
@@ -142,25 +119,26 @@ Rect DrawOverlay()
     ReleaseDC(nullptr, screen);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = SoftWidth;
-    info.bmiHeader.biHeight = -SoftHeight;
+    info.bmiHeader.biWidth = SoftRun.Width;
+    info.bmiHeader.biHeight = -SoftRun.Height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    std::memcpy(bits, SoftPixels.data(), SoftPixels.size() * sizeof(uint32_t));
+    std::memcpy(bits, SoftRun.Pixels.data(), SoftRun.Pixels.size() * sizeof(uint32_t));
     SetTextColor(memory, RGB(255, 255, 255));
     SetBkColor(memory, RGB(0, 0, 0));
     TextOutW(memory, 10, 10, text, length);
     SIZE extent = {};
     GetTextExtentPoint32W(memory, text, length, &extent);
     GdiFlush();
-    std::memcpy(SoftPixels.data(), bits, SoftPixels.size() * sizeof(uint32_t));
+    std::memcpy(SoftRun.Pixels.data(), bits, SoftRun.Pixels.size() * sizeof(uint32_t));
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    return Rect{10, 10, 10 + extent.cx, 10 + extent.cy};
+    OverlayBox = Rect{10, 10, 10 + extent.cx, 10 + extent.cy};
+    return OverlayBox;
 }
 
 bool Overlap(const Rect& a, const Rect& b)
@@ -220,11 +198,8 @@ protected:
         Captures.clear();
         PromptMessage = 0;
         ResetHostState();
-        ResetCore();
-        ResetSoftFrame();
-        ResetSoftClock();
         ResetSaverWindow();
-        Replaying = false;
+        OpenRun(RunSetup{});
         SetUsePassword(false);
         ClearPasswordModule();
     }
@@ -235,15 +210,19 @@ protected:
         Pump();
         SetUsePassword(false);
         ClearPasswordModule();
-        PreviewMode = false;
-        ShowFPS = 0;
+        Shared.PreviewMode = false;
+        Shared.ShowFPS = 0;
     }
     // The settings and the generator as the saver's start leaves them.
-    static void Start(const Case& c)
+    static RunSetup SetupOf(const Case& c)
     {
-        RandomSeed(12345);
-        ShowFPS = c.overlay ? 1 : 0;
-        MouseSens = 0;  // the pointer that Wine moves over a new window
+        RunSetup setup;
+        setup.seed = 12345;
+        setup.width = c.width;
+        setup.height = c.height;
+        setup.settings.ShowFPS = c.overlay ? 1 : 0;
+        setup.settings.MouseSens = 0;  // the pointer that Wine moves over a new window
+        return setup;
     }
     HWND window = nullptr;
 };
@@ -251,8 +230,8 @@ protected:
 TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
 {
     const Case& c = GetParam();
-    Start(c);
-    SoftTick = 5000;
+    OpenRun(SetupOf(c));
+    SoftRun.Tick = 5000;
     window = CreateWindowExA(0, RecorderClass, "Zentrix paint path", WS_POPUP, WindowOrigin.x,
                              WindowOrigin.y, c.width, c.height, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
@@ -284,7 +263,7 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
         // Frames under the cover are painted but not read: the cover is on top.
         const int covered = cover != nullptr ? 3 : 0;
         for (int k = 0; k <= covered; ++k) {
-            SoftTick += StepOf(frame + k);
+            SoftRun.Tick += StepOf(frame + k);
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
             if (k == covered && cover == nullptr) {
@@ -300,44 +279,38 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
     window = nullptr;
     ASSERT_EQ(static_cast<int>(Captures.size()), c.frames - (c.exposeAt != 0 ? 1 : 0));
 
-    // The replay through the framebuffer.
-    ResetCore();
-    ResetSoftFrame();
-    Replaying = true;
-    Start(c);
+    // The replay through the software run.
+    OpenRun(SetupOf(c));
+    if (c.overlay)
+        SoftRun.Overlay = DrawOverlay;
     int compared = 0, crossings = 0;
     for (const Event& e : Events) {
-        SoftTick = e.tick;
+        SoftRun.Tick = e.tick;
         if (e.kind == Event::Create) {
             StartAnimation();
         } else if (e.kind == Event::Size) {
-            SoftResize(e.width, e.height);
-            ResizeView(e.width, e.height);
+            ResizeRun(e.width, e.height);
         } else {
-            BeginFrame();
-            Rect box = {0, 0, 0, 0};
-            if (c.overlay)
-                box = DrawOverlay();
-            DrawFrame();
-            crossings += Overlap(box, DirtyRect);
+            OverlayBox = Rect{0, 0, 0, 0};
+            RunFrame();
+            crossings += Overlap(OverlayBox, Drawing.DirtyRect);
             if (e.capture < 0)
                 continue;
             const Picture& shown = Captures[e.capture];
-            ASSERT_EQ(shown.width, SoftWidth);
-            ASSERT_EQ(shown.height, SoftHeight);
+            ASSERT_EQ(shown.width, SoftRun.Width);
+            ASSERT_EQ(shown.height, SoftRun.Height);
             int differing = 0, first = -1;
-            for (size_t i = 0; i < SoftPixels.size(); ++i)
-                if (shown.pixels[i] != SoftPixels[i]) {
+            for (size_t i = 0; i < SoftRun.Pixels.size(); ++i)
+                if (shown.pixels[i] != SoftRun.Pixels[i]) {
                     if (first < 0)
                         first = static_cast<int>(i);
                     ++differing;
                 }
             ASSERT_EQ(differing, 0) << "screen read " << e.capture << ", first at ("
-                                    << first % SoftWidth << ", " << first / SoftWidth << ")";
+                                    << first % SoftRun.Width << ", " << first / SoftRun.Width << ")";
             ++compared;
         }
     }
-    Replaying = false;
     EXPECT_EQ(compared, static_cast<int>(Captures.size()));
     if (c.overlay && c.width < 200) {
         EXPECT_GT(crossings, 0) << "the cloud never crossed the overlay";

@@ -98,7 +98,7 @@ std::vector<int> CheckStates(HWND dialog)
     return states;
 }
 
-std::vector<int> Flags() { return {ShowFPS, UnSortPoints, MouseSens, Move3D}; }
+std::vector<int> Flags() { return {Shared.ShowFPS, Shared.UnSortPoints, Shared.MouseSens, Shared.Move3D}; }
 
 // Every value under the settings key, for "nothing was written".
 std::vector<RegistryValue> Stored()
@@ -229,7 +229,7 @@ TEST_F(SettingsDialog, ShowsTheLoadedSettings)
             if (c.stored[i] != nullptr) {
                 ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, Names[i], REG_SZ, c.stored[i]));
             }
-        ResetSharedState();
+        ResetCore();
         LoadSettings();
         std::vector<int> checks;
         const INT_PTR result = Run([&](HWND dialog) {
@@ -256,7 +256,7 @@ TEST_F(SettingsDialog, OkSavesAllFourBoxes)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
-        ResetSharedState();
+        ResetCore();
         LoadSettings();
         const INT_PTR result = Run([&](HWND dialog) {
             ASSERT_NE(dialog, nullptr);
@@ -298,7 +298,7 @@ TEST_F(SettingsDialog, CancelEscapeAndTheCloseBoxWriteNothing)
             if (stored) {
                 ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, "ShowFPS", REG_SZ, "1"));
             }
-            ResetSharedState();
+            ResetCore();
             LoadSettings();
             const std::vector<RegistryValue> before = Stored();
             const std::vector<int> flagsBefore = Flags();

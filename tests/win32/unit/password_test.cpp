@@ -6,6 +6,7 @@
 
 #include "extended/x87.h"
 #include "host/win32/host.h"
+#include "render/frame.h"
 #include "tests/win32/unit/support.h"
 
 namespace {
@@ -69,7 +70,7 @@ protected:
         ClearPasswordRecord();
         SetPasswordAnswer(true);
 
-        ResetSharedState();
+        ResetCore();
         ResetHostState();
         PromptMessage = RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE);
         Prompt = PromptView{};
@@ -83,7 +84,7 @@ protected:
         ASSERT_NE(SaverWindow, nullptr);
         // A running saver: painting on, some movement counted.
         PaintEnabled = true;
-        MouseMoveCount = 3;
+        Shared.MouseMoveCount = 3;
         ownArithmetic = SaveFloatEnvironment();
     }
 
@@ -98,7 +99,7 @@ protected:
         else
             RegDeleteKeyValueA(HKEY_CURRENT_USER, DesktopKey, SwitchName);
         RestoreKeyState(savedModuleKey);
-        ResetSharedState();
+        ResetCore();
         ResetHostState();
     }
 
@@ -108,7 +109,7 @@ protected:
     void ExpectUntouched(const char* name)
     {
         EXPECT_TRUE(PaintEnabled) << name;
-        EXPECT_EQ(MouseMoveCount, 3) << name;
+        EXPECT_EQ(Shared.MouseMoveCount, 3) << name;
         EXPECT_EQ(ReadPasswordRecord().loads, 0u) << name << ": the module was loaded";
         EXPECT_EQ(ReadPasswordRecord().calls, 0u) << name;
     }
@@ -120,7 +121,7 @@ TEST_F(PasswordCheck, PreviewNeverAsks)
 {
     SwitchOn();
     SetPasswordAnswer(false);
-    PreviewMode = true;
+    Shared.PreviewMode = true;
     EXPECT_TRUE(CheckPassword());
     ExpectUntouched("preview");
 }
@@ -152,7 +153,7 @@ TEST_F(PasswordCheck, TheSwitchDecidesWhetherToAsk)
         ClearPasswordRecord();
         SetPasswordAnswer(false);
         PaintEnabled = true;
-        MouseMoveCount = 3;
+        Shared.MouseMoveCount = 3;
         EXPECT_EQ(CheckPassword(), !c.asks) << c.name;
         EXPECT_EQ(ReadPasswordRecord().calls, c.asks ? 1u : 0u) << c.name;
         if (!c.asks)
@@ -168,7 +169,7 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
         ClearPasswordRecord();
         SetPasswordAnswer(accept);
         PaintEnabled = true;
-        MouseMoveCount = 3;
+        Shared.MouseMoveCount = 3;
         Prompt = PromptView{};
         EXPECT_EQ(CheckPassword(), accept);
 
@@ -184,7 +185,7 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
         // and the module released.
         EXPECT_EQ(CursorCount(), cursorBefore);
         EXPECT_TRUE(PaintEnabled);
-        EXPECT_EQ(MouseMoveCount, 0);
+        EXPECT_EQ(Shared.MouseMoveCount, 0);
         EXPECT_EQ(GetModuleHandleW(SystemPasswordModule().c_str()), nullptr);
     }
 }
@@ -232,7 +233,7 @@ TEST_F(PasswordCheck, AModuleWithoutTheFunctionLetsTheSaverClose)
     EXPECT_EQ(ReadPasswordRecord().calls, 0u);
     EXPECT_EQ(CursorCount(), cursorBefore);
     EXPECT_TRUE(PaintEnabled);
-    EXPECT_EQ(MouseMoveCount, 0);
+    EXPECT_EQ(Shared.MouseMoveCount, 0);
 }
 
 TEST_F(PasswordCheck, NoModuleInTheSystemDirectoryLetsTheSaverClose)

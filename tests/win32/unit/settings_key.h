@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/win32/host.h"
+#include "render/frame.h"
 #include "tests/win32/unit/support.h"
 
 inline const char SettingsKey[] = "Software\\Zentrix";
@@ -17,11 +18,11 @@ protected:
     {
         savedSettings = SaveKeyState(HKEY_LOCAL_MACHINE, SettingsKey);
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, SettingsKey));
-        ResetSharedState();
+        ResetCore();
     }
     void TearDown() override
     {
         RestoreKeyState(savedSettings);
-        ResetSharedState();
+        ResetCore();
     }
 };

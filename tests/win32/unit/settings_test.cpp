@@ -11,7 +11,7 @@ namespace {
 const char* const Key = SettingsKey;
 const char* const Names[] = {"ShowFPS", "UnSortPoints", "MouseSens", "Move3D"};
 
-uint8_t* const Flags[] = {&ShowFPS, &UnSortPoints, &MouseSens, &Move3D};
+uint8_t* const Flags[] = {&Shared.ShowFPS, &Shared.UnSortPoints, &Shared.MouseSens, &Shared.Move3D};
 
 class SettingsStore : public SettingsKeyTest {};
 
@@ -22,10 +22,10 @@ std::string Bytes(const char* text, size_t length) { return std::string(text, le
 TEST_F(SettingsStore, NoKeyOrNoValuesKeepsTheDefaults)
 {
     LoadSettings();
-    EXPECT_EQ(ShowFPS, 0);
-    EXPECT_EQ(UnSortPoints, 0);
-    EXPECT_EQ(MouseSens, 1);
-    EXPECT_EQ(Move3D, 1);
+    EXPECT_EQ(Shared.ShowFPS, 0);
+    EXPECT_EQ(Shared.UnSortPoints, 0);
+    EXPECT_EQ(Shared.MouseSens, 1);
+    EXPECT_EQ(Shared.Move3D, 1);
 
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, Key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -33,10 +33,10 @@ TEST_F(SettingsStore, NoKeyOrNoValuesKeepsTheDefaults)
               ERROR_SUCCESS);
     RegCloseKey(key);
     LoadSettings();
-    EXPECT_EQ(ShowFPS, 0);
-    EXPECT_EQ(UnSortPoints, 0);
-    EXPECT_EQ(MouseSens, 1);
-    EXPECT_EQ(Move3D, 1);
+    EXPECT_EQ(Shared.ShowFPS, 0);
+    EXPECT_EQ(Shared.UnSortPoints, 0);
+    EXPECT_EQ(Shared.MouseSens, 1);
+    EXPECT_EQ(Shared.Move3D, 1);
 }
 
 TEST_F(SettingsStore, LoadReadsEveryStoredShapeByTheRule)
@@ -70,7 +70,7 @@ TEST_F(SettingsStore, LoadReadsEveryStoredShapeByTheRule)
         {"128 bytes: 0 then zeros", REG_SZ, "0" + std::string(127, '\0'), 0, 1},
     };
     for (const Shape& s : shapes) {
-        ResetSharedState();
+        ResetCore();
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
         for (const char* name : Names)
             ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, name, s.type, s.bytes)) << s.name;
@@ -81,10 +81,10 @@ TEST_F(SettingsStore, LoadReadsEveryStoredShapeByTheRule)
         ASSERT_EQ(back, s.bytes) << s.name;
 
         LoadSettings();
-        EXPECT_EQ(ShowFPS, s.offFlag) << s.name;
-        EXPECT_EQ(UnSortPoints, s.offFlag) << s.name;
-        EXPECT_EQ(MouseSens, s.onFlag) << s.name;
-        EXPECT_EQ(Move3D, s.onFlag) << s.name;
+        EXPECT_EQ(Shared.ShowFPS, s.offFlag) << s.name;
+        EXPECT_EQ(Shared.UnSortPoints, s.offFlag) << s.name;
+        EXPECT_EQ(Shared.MouseSens, s.onFlag) << s.name;
+        EXPECT_EQ(Shared.Move3D, s.onFlag) << s.name;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(SettingsStore, LoadReadsEachValueByItsOwnBytes)
         {"text then missing", Bytes("yes\0", 4), "", Bytes("no\0", 3), "", {0, 0, 1, 1}},
     };
     for (const Mix& m : mixes) {
-        ResetSharedState();
+        ResetCore();
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
         const std::string* values[] = {&m.showFps, &m.unSortPoints, &m.mouseSens, &m.move3D};
         for (int i = 0; i < 4; ++i)
@@ -131,7 +131,7 @@ TEST_F(SettingsStore, SaveWritesFourOneByteDigits)
             EXPECT_EQ(bytes, std::string(1, flags[i] ? '1' : '0')) << Names[i];
         }
         // And what was saved is what the next start loads.
-        ResetSharedState();
+        ResetCore();
         LoadSettings();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(*Flags[i], flags[i]) << Names[i];

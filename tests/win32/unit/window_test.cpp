@@ -101,6 +101,7 @@ protected:
         ResetHostState();
         ResetCore();
         ResetSaverWindow();
+        Host.TickCount = SystemTickCount;
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(SaverWindow, nullptr);
@@ -127,8 +128,8 @@ TEST_F(SaverWindowTest, CreationStartsPaintingAndASizeMakesTheBackBufferAndView)
 {
     EXPECT_TRUE(PaintEnabled);
     // Created 0 x 0, as the full-screen window is before it is shown maximised.
-    EXPECT_EQ(CenterX, 0);
-    EXPECT_EQ(ScaleX, 0.0f);
+    EXPECT_EQ(Drawing.CenterX, 0);
+    EXPECT_EQ(Drawing.ScaleX, 0.0f);
 
     const struct {
         int w, h;
@@ -145,10 +146,10 @@ TEST_F(SaverWindowTest, CreationStartsPaintingAndASizeMakesTheBackBufferAndView)
         SetWindowPos(SaverWindow, nullptr, 0, 0, s.w, s.h, SWP_NOMOVE | SWP_NOZORDER);
         EXPECT_EQ(ClientRect.right, s.w);
         EXPECT_EQ(ClientRect.bottom, s.h);
-        EXPECT_EQ(CenterX, s.centerX);
-        EXPECT_EQ(CenterY, s.centerY);
-        EXPECT_EQ(ScaleX, s.scaleX);
-        EXPECT_EQ(ScaleY, s.scaleY);
+        EXPECT_EQ(Drawing.CenterX, s.centerX);
+        EXPECT_EQ(Drawing.CenterY, s.centerY);
+        EXPECT_EQ(Drawing.ScaleX, s.scaleX);
+        EXPECT_EQ(Drawing.ScaleY, s.scaleY);
         EXPECT_NE(WindowDC, nullptr);
         EXPECT_NE(BackDC, nullptr);
         EXPECT_NE(BackBitmap, nullptr);
@@ -163,12 +164,12 @@ TEST_F(SaverWindowTest, FocusGatesPainting)
     SendMessageA(SaverWindow, WM_KILLFOCUS, 0, 0);
     EXPECT_FALSE(PaintEnabled);
     SendMessageA(SaverWindow, WM_PAINT, 0, 0);
-    EXPECT_EQ(FrameCount, 0);
+    EXPECT_EQ(Frame.FrameCount, 0);
     SendMessageA(SaverWindow, WM_SETFOCUS, 0, 0);
     EXPECT_TRUE(PaintEnabled);
     SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
     SendMessageA(SaverWindow, WM_PAINT, 0, 0);
-    EXPECT_EQ(FrameCount, 1);
+    EXPECT_EQ(Frame.FrameCount, 1);
 }
 
 TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
@@ -187,7 +188,7 @@ TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
     SendMessageA(SaverWindow, WM_DESTROY, 0, 0);
     SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
     SendMessageA(SaverWindow, WM_PAINT, 0, 0);
-    EXPECT_EQ(FrameCount, 0) << "painted with freed objects";
+    EXPECT_EQ(Frame.FrameCount, 0) << "painted with freed objects";
 
     // Late size and focus messages must not bring the back buffer or painting back:
     // nothing would free them again.
@@ -197,7 +198,7 @@ TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
     EXPECT_EQ(BackDC, nullptr);
     EXPECT_EQ(WindowDC, nullptr);
     EXPECT_FALSE(PaintEnabled);
-    EXPECT_EQ(FrameCount, 0);
+    EXPECT_EQ(Frame.FrameCount, 0);
     EXPECT_EQ(DrainQuit(), 1);
     EXPECT_TRUE(IsWindow(SaverWindow));
 }
@@ -235,33 +236,33 @@ TEST_F(SaverWindowTest, InputOfTheFullScreenMode)
 
 TEST_F(SaverWindowTest, PreviewIgnoresInputButNotTheSystemClose)
 {
-    PreviewMode = true;
-    MouseSens = 1;
+    Shared.PreviewMode = true;
+    Shared.MouseSens = 1;
     for (UINT message : {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL})
         SendMessageA(SaverWindow, message, 0, 0);
     for (int i = 0; i < 10; ++i)
         SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Running);
-    EXPECT_EQ(MouseMoveCount, 0);
+    EXPECT_EQ(Shared.MouseMoveCount, 0);
     SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Closed);
 }
 
 TEST_F(SaverWindowTest, MouseMovesCountOnlyWithMouseSens)
 {
-    MouseSens = 0;
+    Shared.MouseSens = 0;
     for (int i = 0; i < 50; ++i)
         SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Running);
-    EXPECT_EQ(MouseMoveCount, 0);
+    EXPECT_EQ(Shared.MouseMoveCount, 0);
 
-    MouseSens = 1;
+    Shared.MouseSens = 1;
     for (int i = 0; i < 4; ++i)
         SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Running);
     SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(SaverCloseState, CloseState::Closed);
-    EXPECT_EQ(MouseMoveCount, 5);
+    EXPECT_EQ(Shared.MouseMoveCount, 5);
 }
 
 // ---- The close inside the password prompt --------------------------------------
@@ -422,7 +423,7 @@ TEST_F(CoversTest, EveryMonitorButThePrimaryIsCovered)
 
 TEST_F(CoversTest, ThePreviewMakesNone)
 {
-    PreviewMode = true;
+    Shared.PreviewMode = true;
     FakeLayout = Layout(0, {Primary, Left, Above});
     CoverOtherMonitors();
     EXPECT_EQ(CoverCount, 0);
@@ -457,8 +458,8 @@ TEST_F(CoversTest, InputOnACoverCountsAsOnTheSaverWindowAndTheCloseTakesThemAway
 
     // Moves on covers and on the saver window go toward the same count of five.
     ResetSaverWindow();
-    MouseMoveCount = 0;
-    MouseSens = 1;
+    Shared.MouseMoveCount = 0;
+    Shared.MouseSens = 1;
     CoverOtherMonitors();
     SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
     SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
@@ -568,8 +569,8 @@ TEST_F(SaverWindowTest, FpsTextIsTheAverageRateWithItsSuffixOrNothingAtFirst)
 {
     wchar_t text[FpsTextSize];
     // 150 frames in 100 s: 1.5, shown as 1 even if the clock ticks on meanwhile.
-    FrameCount = 150;
-    FpsStartTick = GetTickCount() - 100000;
+    Frame.FrameCount = 150;
+    Frame.FpsStartTick = GetTickCount() - 100000;
     int length = FpsText(text);
     EXPECT_EQ(std::wstring(text, length), L"1 \u043a\u0430\u0434\u0440/\u0441");
 
@@ -577,7 +578,7 @@ TEST_F(SaverWindowTest, FpsTextIsTheAverageRateWithItsSuffixOrNothingAtFirst)
     DWORD start;
     do {
         start = GetTickCount();
-        FpsStartTick = start;
+        Frame.FpsStartTick = start;
         length = FpsText(text);
     } while (GetTickCount() != start);
     EXPECT_EQ(length, 0);

@@ -1,12 +1,8 @@
-// The hack's side of the core's seam: the tick counter (the monotonic clock, or the
-// test clock of -tick-step) and the rectangle fill, which goes through the core's
-// fill routine straight into the frame's pixel memory. Owns the test clock. Main
-// thread only.
+// The hack's clock, which it hands the core: the monotonic clock, or the test clock
+// of -tick-step. Owns the test clock. Main thread only.
 #include <ctime>
 
 #include "host/x11/hack.h"
-#include "render/seam.h"
-#include "host/x11/x11.h"
 
 uint32_t TickStepMs = 0;
 
@@ -28,15 +24,10 @@ void AdvanceTestClock()
     TestTick += TickStepMs;
 }
 
-uint32_t PlatformTickCount()
+uint32_t HackTickCount()
 {
     if (TickStepMs != 0)
         return TestTick;
     // Milliseconds, wrapping like the Windows tick counter.
     return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMicroseconds() / 1000));
-}
-
-void PlatformFillRect(const Rect& r, Colour colour)
-{
-    FillPixels(FrameBuffer, r, SwapRedBlue(colour));
 }
