@@ -125,7 +125,7 @@ bool ProjectPoint(Point3 p, ScreenPoint& s)
 
 void PlotPoint(ScreenPoint s, Colour colour)
 {
-    const int32_t side = Shared.PreviewMode ? 1 : 3;
+    const int32_t side = Shared.PreviewMode ? 1 : SquareSide;
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
     FillPixels(Host.BackBuffer, square, SwapRedBlue(colour) | Host.PixelBits);
     // A pass plots at most CloudSize squares; a test's loose plots beyond are
@@ -178,7 +178,7 @@ ZX_FIELD_BY_FIELD void DrawPoints(const RotationTerms& terms)
     const L offsetX = Drawing.OffsetX, offsetY = Drawing.OffsetY, offsetZ = Drawing.OffsetZ;
     const L scaleX = Drawing.ScaleX, scaleY = Drawing.ScaleY;
     const int32_t centerX = Drawing.CenterX, centerY = Drawing.CenterY;
-    const int32_t side = Shared.PreviewMode ? 1 : 3;
+    const int32_t side = Shared.PreviewMode ? 1 : SquareSide;
     const PixelBuffer buffer = Host.BackBuffer;
     const uint32_t pixelBits = Host.PixelBits;
     Rect dirty = Drawing.DirtyRect;

@@ -27,6 +27,16 @@ namespace {
 // One copy to the window costs about as much as this many pixels more in another,
 // so two rectangles are copied as their union when it is at most this much larger.
 constexpr int64_t CopyOverheadPixels = 1024;
+// What one more small copy costs, in pixels copied: about what the X server spends
+// on a request against the pixels it moves (Xvfb, shared memory).
+constexpr int64_t PieceOverheadPixels = 128;
+
+// The squares the last frame drew, as this frame erased them (Frame.ErasedCount).
+Rect ErasedSquares[CloudSize];
+// The pieces of the last TakeFrameChanges.
+Rect Pieces[MaxChangedPieces];
+static_assert(MaxChangedPieces >= 2 * CloudSize + 1, "room for every square and the box");
+static_assert(MaxChangedPixels == 4 * SquareSide * SquareSide * CloudSize, "four clouds of squares");
 
 bool IsEmpty(const Rect& r)
 {
@@ -77,6 +87,65 @@ void MergeWhereCheaper(FrameChanges& c)
     }
 }
 
+// The pieces: each point's square erased and the one drawn, in plotting order, then
+// the overlay's box, clipped to the view; each joined to the piece before it where
+// their union costs less than two copies, as long as all the joins together add at
+// most what MaxChangedPixels leaves over. Returns their pixels, overlaps counted
+// twice.
+int64_t GatherPieces(int& count)
+{
+    count = 0;
+    int64_t pixels = 0;
+    const auto add = [&](const Rect& r) {
+        const Rect clipped = ClipToView(r);
+        if (IsEmpty(clipped))
+            return;
+        Pieces[count++] = clipped;
+        pixels += Area(clipped);
+    };
+    const int32_t n = Frame.ErasedCount > Drawing.PlottedCount ? Frame.ErasedCount : Drawing.PlottedCount;
+    for (int32_t i = 0; i < n; ++i) {
+        if (i < Frame.ErasedCount)
+            add(ErasedSquares[i]);
+        if (i < Drawing.PlottedCount)
+            add(PlottedSquares[i]);
+    }
+    add(Frame.OverlayBox);
+    int64_t spare = MaxChangedPixels - pixels;
+    if (spare <= 0)
+        return pixels;
+    // Neighbours in plotting order lie close: the same point before and after, and
+    // the figures' points follow their curves. The spare pixels go to the cheapest
+    // joins first: only joins that add at most limit pixels, the largest limit
+    // whose joins of two neighbours fit in what is spare.
+    int32_t costs[PieceOverheadPixels + 1] = {};
+    for (int i = 1; i < count; ++i) {
+        const int64_t more = Area(Union(Pieces[i - 1], Pieces[i])) - Area(Pieces[i - 1]) - Area(Pieces[i]);
+        if (more <= PieceOverheadPixels)
+            ++costs[more > 0 ? more : 0];
+    }
+    int64_t limit = 0, spent = 0;
+    while (limit < PieceOverheadPixels && spent + (limit + 1) * costs[limit + 1] <= spare) {
+        ++limit;
+        spent += limit * costs[limit];
+    }
+    int joined = 0;
+    for (int i = 1; i < count; ++i) {
+        Rect& last = Pieces[joined];
+        const Rect u = Union(last, Pieces[i]);
+        const int64_t more = Area(u) - Area(last) - Area(Pieces[i]);
+        if (more <= limit && more <= spare) {
+            spare -= more > 0 ? more : 0;
+            pixels += more;
+            last = u;
+        } else {
+            Pieces[++joined] = Pieces[i];
+        }
+    }
+    count = count > 0 ? joined + 1 : 0;
+    return pixels;
+}
+
 }  // namespace
 
 namespace {
@@ -115,6 +184,9 @@ void BeginFrame()
         ++Frame.FrameCount;
     Frame.ErasedRect = Drawing.DirtyRect;
     Frame.OverlayBox = Rect{0, 0, 0, 0};
+    Frame.ErasedCount = Drawing.PlottedCount;
+    for (int32_t i = 0; i < Frame.ErasedCount; ++i)
+        ErasedSquares[i] = PlottedSquares[i];
     ErasePlottedSquares();
 }
 
@@ -159,6 +231,14 @@ FrameChanges TakeFrameChanges()
     Add(c, Drawing.DirtyRect);
     Add(c, Frame.OverlayBox);
     MergeWhereCheaper(c);
+    int64_t rectsCost = c.count * PieceOverheadPixels;
+    for (int i = 0; i < c.count; ++i)
+        rectsCost += Area(c.rects[i]);
+    const int64_t piecesCost = GatherPieces(c.pieceCount) + c.pieceCount * PieceOverheadPixels;
+    c.pieces = Pieces;
+    // The rectangles only where they are cheaper and copy little: never the most of
+    // a screen for the few pixels that changed.
+    c.usePieces = piecesCost < rectsCost || rectsCost - c.count * PieceOverheadPixels > MaxChangedPixels;
     return c;
 }
 

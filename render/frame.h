@@ -33,6 +33,8 @@ struct FrameState {
     bool ViewLost = false;
     Rect ErasedRect = {0, 0, 0, 0};
     Rect OverlayBox = {0, 0, 0, 0};
+    // How many squares of the last frame this one erased (ErasedSquares).
+    int32_t ErasedCount = 0;
 };
 extern FrameState Frame;
 
@@ -62,15 +64,41 @@ extern const char FpsSuffixUtf8[];
 
 // ---- What changed ---------------------------------------------------------
 
+// The most pieces a frame can change: each point's square erased and drawn, and the
+// overlay's box.
+constexpr int MaxChangedPieces = 2 * CloudSize + 1;
+// What the pieces of a frame may cover at most once they are joined: four times a
+// cloud of full squares, the squares erased and drawn with room for the overlay.
+constexpr int64_t MaxChangedPixels = 4 * 9 * CloudSize;
+
 // What the last frame changed in the back buffer, for a host that copies only that:
-// either everything, or up to three rectangles inside the view (the last frame's
-// bounding rectangle, this one's, the overlay's box), none empty. Two of them are
-// merged into their union only where one copy of the union costs no more than two.
+// either everything, or the same changes two ways, each rectangle inside the view
+// and none empty:
+// - rects: up to three (the last frame's bounding rectangle, this one's, the
+//   overlay's box), two of them merged into their union only where one copy of
+//   the union costs no more than two;
+// - pieces: the squares erased and drawn and the overlay's box, neighbours joined
+//   where one copy costs less than two, within MaxChangedPixels; the core's
+//   storage, good until the next TakeFrameChanges.
+// usePieces says which to copy: the pieces, unless the rectangles cost less (each
+// copy counted as so many pixels more) and copy at most MaxChangedPixels, as for
+// the preview's small cloud.
 struct FrameChanges {
     bool everything;
     int count;
     Rect rects[3];
+    int pieceCount;
+    const Rect* pieces;
+    bool usePieces;
 };
+
+// The rectangles that a host copies for c: the pieces or the rectangles as
+// c.usePieces says (none for everything). Returns their number.
+inline int ChangedRects(const FrameChanges& c, const Rect*& rects)
+{
+    rects = c.usePieces ? c.pieces : c.rects;
+    return c.everything ? 0 : c.usePieces ? c.pieceCount : c.count;
+}
 
 // Where the host's overlay drew in this frame (between BeginFrame and DrawFrame);
 // a frame without a call has no overlay box.

@@ -1,8 +1,11 @@
 // The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
 // font of our own, drawn straight into the frame's pixels so that every display
 // shows the same bits. Owns Overlay. Main thread only.
+#include <cstring>
+
 #include "types/decimal.h"
 #include "render/frame.h"
+#include "render/host_link.h"
 #include "render/overlay.h"
 
 OverlayState Overlay;
@@ -65,7 +68,7 @@ void DrawGlyph(const PixelBuffer& buffer, const Glyph& g, int32_t left, int32_t 
             if (g.rows[row][col] == '#') {
                 const Rect dot = {left + col * Scale, top + row * Scale, left + (col + 1) * Scale,
                                   top + (row + 1) * Scale};
-                FillPixels(buffer, dot, TextPixel);
+                FillPixels(buffer, dot, TextPixel | Host.PixelBits);
             }
 }
 
@@ -95,11 +98,19 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     // A shorter text than the last one (100 down to 99) leaves nothing of it behind.
     const Rect box = Union(Overlay.LastBox, Rect{OverlayLeft, OverlayTop, OverlayLeft + cells * CellW,
                                          OverlayTop + CellH});
-    FillPixels(buffer, box, BoxPixel);
+    FillPixels(buffer, box, BoxPixel | Host.PixelBits);
     int32_t left = OverlayLeft;
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
+    Overlay.Changed = std::strcmp(text, Overlay.LastText) != 0 || box.right != Overlay.LastBox.right ||
+                      box.bottom != Overlay.LastBox.bottom;
     Overlay.LastBox = box;
+    std::strcpy(Overlay.LastText, text);
     return box;
+}
+
+bool OverlayChanged()
+{
+    return Overlay.Changed;
 }

@@ -14,6 +14,9 @@ struct ScreenPoint {
     int32_t x, y;
 };
 
+// The side of a point's square in pixels; the preview's points are single pixels.
+constexpr int32_t SquareSide = 3;
+
 // Each module's state is one record whose member initialisers are its start
 // values, the only place they are written: a fresh process starts from them, and
 // ResetCore puts each module back with one assignment.

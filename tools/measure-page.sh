@@ -4,15 +4,16 @@
 # core for all of headless Chromium's processes (the renderer, the GPU process and
 # the rest apart), the frames per second and the pixels uploaded per frame that the
 # page counts itself, at 800x600, 1920x1080 and 3840x2160. The variants take turns
-# (floor, page, page with the frame-rate overlay), each in a fresh browser, run
+# (the floor; the floor changing one 3x3 square a frame, the least a frame can
+# change; the page; the page with the frame-rate overlay), each in a fresh browser, run
 # ZX_MEASURE_SECONDS (10) after ZX_SETTLE_SECONDS (2), ZX_MEASURE_REPEATS (3) times;
 # the table gives the median, and each run's line is in build/measure-page/.
-#   tools/measure-page.sh             the whole table (about 5 minutes)
+#   tools/measure-page.sh             the whole table (about 9 minutes)
 #   ZX_MEASURE_SIZES=800x600 ZX_MEASURE_REPEATS=1 tools/measure-page.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-make --no-print-directory native web >/dev/null
+make --no-print-directory native web >/dev/null 2>&1 || { echo "measure-page: make native web failed" >&2; exit 1; }
 
 out="$root/build/measure-page"
 mkdir -p "$out"
@@ -20,7 +21,7 @@ seconds=${ZX_MEASURE_SECONDS:-10}
 settle=${ZX_SETTLE_SECONDS:-2}
 repeats=${ZX_MEASURE_REPEATS:-3}
 sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080 3840x2160}
-variants="floor page page-fps"
+variants="floor one-square page page-fps"
 samples="$out/samples.txt"
 : >"$samples"
 

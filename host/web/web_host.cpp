@@ -34,17 +34,6 @@ PixelBuffer Buffer()
     return PixelBuffer{Pixels.data(), Width, Height, Width};
 }
 
-// The overlay writes its own pixels, which leave the top byte clear; a canvas
-// reads that byte as alpha, so the box is made opaque again.
-void MakeOpaque(const Rect& r)
-{
-    const int32_t left = r.left > 0 ? r.left : 0, top = r.top > 0 ? r.top : 0;
-    const int32_t right = r.right < Width ? r.right : Width, bottom = r.bottom < Height ? r.bottom : Height;
-    for (int32_t y = top; y < bottom; ++y)
-        for (int32_t x = left; x < right; ++x)
-            Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] |= Opaque;
-}
-
 uint32_t PageTickCount()
 {
     return Tick;
@@ -86,11 +75,8 @@ EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
 {
     Tick = tick;
     BeginFrame();
-    if (Shared.ShowFPS != 0) {
-        const Rect box = DrawFpsOverlay(Buffer());
-        MakeOpaque(box);
-        SetOverlayBox(box);
-    }
+    if (Shared.ShowFPS != 0)
+        SetOverlayBox(DrawFpsOverlay(Buffer()));
     DrawFrame();
     const FrameChanges c = TakeFrameChanges();
     Changes[0] = c.everything ? 1 : 0;

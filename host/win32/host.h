@@ -66,8 +66,10 @@ void OnCreate();
 void OnSize(HWND window);
 void CloseSaver();
 void PaintFrame();
-// When the environment variable ZENTRIX_PAINT_COUNT names a file, writes to it the
-// frames painted and the milliseconds since the animation started, as "N MS" (the
-// measuring tools' frame rate). Called once, at the close.
+// The measuring twin's report (built with ZX_MEASURE; in Zentrix.scr it does
+// nothing): when the environment variable ZENTRIX_PAINT_COUNT names a file, writes
+// to it the frames painted, the milliseconds since the animation started, the
+// frames that copied only their changes, their copies and pixels, and the most
+// pixels of one such frame. Called once, at the close.
 void WritePaintCount();
 DWORD WINAPI FrameTimerThread(LPVOID);

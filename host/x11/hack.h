@@ -29,6 +29,8 @@ struct HackOptions {
     uint32_t frames = 0;          // 0: no end
     bool noShm = false;
     bool fullPut = false;         // copy the whole window every frame
+    bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
+    bool countPuts = false;       // after -frames, print the pixels put per frame
 };
 
 enum class ParseResult { Run, Help, Bad };

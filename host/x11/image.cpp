@@ -1,7 +1,8 @@
 // The frame's image: an XImage in the window's pixel format, in a shared-memory
 // segment when the server can attach it (else plain memory and XPutImage), and for
 // visuals whose pixels are not 0x00rrggbb a buffer that is converted on the way.
-// Owns the image, its segment and FrameBuffer. Main thread only.
+// Owns the image, its segment, FrameBuffer and the count of pixels put. Main
+// thread only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "host/x11/x11.h"
 
 PixelBuffer FrameBuffer = {nullptr, 0, 0, 0};
+PutCount PartialPuts = {0, 0, 0, 0};
 
 namespace {
 
@@ -233,8 +235,19 @@ void PutChanges(const FrameChanges& changes)
 {
     if (changes.everything)
         Put(Rect{0, 0, FrameBuffer.width, FrameBuffer.height});
-    for (int i = 0; i < changes.count; ++i)
-        Put(changes.rects[i]);
+    const Rect* rects = nullptr;
+    const int count = ChangedRects(changes, rects);
+    uint64_t pixels = 0;
+    for (int i = 0; i < count; ++i)
+        pixels += uint64_t(rects[i].right - rects[i].left) * uint64_t(rects[i].bottom - rects[i].top);
+    for (int i = 0; i < count; ++i)
+        Put(rects[i]);
+    if (!changes.everything) {
+        ++PartialPuts.frames;
+        PartialPuts.copies += static_cast<uint64_t>(count);
+        PartialPuts.pixels += pixels;
+        PartialPuts.most = pixels > PartialPuts.most ? pixels : PartialPuts.most;
+    }
     XSync(Target.display, False);
 }
 

@@ -231,16 +231,32 @@ void HandleEvent(const XEvent& e)
     }
 }
 
+// -count-puts: what the frames that copied only their changes put, on average.
+void ReportPuts()
+{
+    const PutCount& p = PartialPuts;
+    const double frames = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
+    std::fprintf(stderr, "zentrix: %llu frames of changes: %.1f copies and %.0f pixels a frame, at most %llu\n",
+                 static_cast<unsigned long long>(p.frames), static_cast<double>(p.copies) / frames,
+                 static_cast<double>(p.pixels) / frames, static_cast<unsigned long long>(p.most));
+}
+
 void RunFrame()
 {
     AdvanceTestClock();
     BeginFrame();
-    if (Shared.ShowFPS != 0)
-        SetOverlayBox(DrawFpsOverlay(FrameBuffer));
+    if (Shared.ShowFPS != 0) {
+        const Rect box = DrawFpsOverlay(FrameBuffer);
+        if (OverlayChanged())
+            SetOverlayBox(box);
+    }
     DrawFrame();
     if (Options.fullPut)
         MarkViewLost();
-    PutChanges(TakeFrameChanges());
+    FrameChanges changes = TakeFrameChanges();
+    if (Options.putBounds)
+        changes.usePieces = false;
+    PutChanges(changes);
 }
 
 // Sleeps until the X connection has input or timeoutUs has passed (forever when
@@ -289,8 +305,8 @@ void WaitForEvents(int64_t timeoutUs)
         // the next, and none is made up for later.
         due = now + Options.delayUs;
         RunFrame();
-        if (FramesLeft > 0)
-            --FramesLeft;
+        if (FramesLeft > 0 && --FramesLeft == 0 && Options.countPuts)
+            ReportPuts();
     }
 }
 

@@ -47,6 +47,10 @@ const HackOption OptionTable[] = {
     {"-no-shm", nullptr, S::Hooks, "copy with XPutImage even where shared memory works", D::SetTrue, &H::noShm},
     {"-full-put", nullptr, S::Hooks, "copy the whole window every frame (to measure against)", D::SetTrue,
      &H::fullPut},
+    {"-put-bounds", nullptr, S::Hooks, "copy the changes' bounding rectangles, not each piece", D::SetTrue,
+     &H::putBounds},
+    {"-count-puts", nullptr, S::Hooks, "after -frames, print the pixels put per frame on stderr", D::SetTrue,
+     &H::countPuts},
     {"-h", nullptr, S::Unlisted, nullptr, D::Help},
 };
 const int OptionCount = static_cast<int>(std::size(OptionTable));

@@ -29,8 +29,14 @@ bool CanShowFrame(const ImageTarget& target);
 // it attached, before the server is asked to attach it, so that no exit of either
 // side leaves it behind).
 void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
-// Copies what the frame changed to the window, and waits until the server has
-// read it, so that the next frame may draw into the same memory.
+// Copies what the frame changed to the window (the rectangles that the changes
+// say cost least), and waits until the server has read it, so that the next frame
+// may draw into the same memory.
 void PutChanges(const FrameChanges& changes);
+// The pixels put by the frames that copied only their changes, for -count-puts.
+struct PutCount {
+    uint64_t frames, copies, pixels, most;  // most: pixels in one frame
+};
+extern PutCount PartialPuts;
 // Whether the last MakeFrameImage got a shared-memory segment.
 bool UsingShm();

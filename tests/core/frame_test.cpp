@@ -15,16 +15,28 @@ bool Same(const Rect& a, const Rect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Which of the changes' two forms a host copies.
+enum class Copy { Chosen, Rects, Pieces };
+
+int64_t Area(const Rect& r)
+{
+    return int64_t(r.right - r.left) * (r.bottom - r.top);
+}
+
 // Copies what changed from the back buffer to screen, or all of it.
-void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen)
+void CopyChanges(FrameChanges c, std::vector<uint32_t>& screen, Copy way = Copy::Chosen)
 {
     if (c.everything) {
         screen = SoftRun.Pixels;
         return;
     }
-    for (int i = 0; i < c.count; ++i)
-        for (int32_t y = c.rects[i].top; y < c.rects[i].bottom; ++y)
-            for (int32_t x = c.rects[i].left; x < c.rects[i].right; ++x)
+    if (way != Copy::Chosen)
+        c.usePieces = way == Copy::Pieces;
+    const Rect* rects = nullptr;
+    const int count = ChangedRects(c, rects);
+    for (int i = 0; i < count; ++i)
+        for (int32_t y = rects[i].top; y < rects[i].bottom; ++y)
+            for (int32_t x = rects[i].left; x < rects[i].right; ++x)
                 screen[static_cast<size_t>(y) * SoftRun.Width + x] =
                     SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + x];
 }
@@ -115,23 +127,71 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     const Case cases[] = {
         {800, 600, 1, 0, 10}, {317, 211, 0, 0, 37}, {152, 112, 1, 1, 16}, {120, 90, 1, 0, 23},
     };
+    // Each form of the changes copied to a screen of its own.
+    for (const Case& c : cases)
+        for (Copy way : {Copy::Chosen, Copy::Rects, Copy::Pieces}) {
+            StartFresh(c.w, c.h);
+            Shared.Move3D = c.move3d;
+            Shared.PreviewMode = c.preview;
+            CreateSaver();
+            SoftRun.Step = c.step;
+            SoftRun.Overlay = GreyBox;
+            std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);
+            for (int frame = 1; frame <= 3000; ++frame) {
+                if (frame == 1500) {
+                    ResizeRun(c.h, c.w);
+                    screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
+                }
+                OverlayFrame = frame;
+                CopyChanges(StepRun(), screen, way);
+                ASSERT_TRUE(screen == SoftRun.Pixels)
+                    << c.w << 'x' << c.h << " frame " << frame << " way " << int(way);
+            }
+        }
+}
+
+// The pieces copy about the pixels that changed, on every screen: never more than
+// MaxChangedPixels, and far fewer copies than squares. They are the form chosen once
+// the cloud's rectangle is large; the preview's small cloud goes as its rectangles.
+TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
+{
+    struct Case { int32_t w, h; bool preview; int frames; double minPiecesShare, maxPiecesShare; };
+    const Case cases[] = {
+        {800, 600, false, 3000, 0.9, 1.0},
+        {1920, 1080, false, 2000, 0.99, 1.0},
+        {3840, 2160, false, 1000, 0.99, 1.0},
+        {152, 112, true, 3000, 0.0, 0.1},
+    };
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
-        Shared.Move3D = c.move3d;
         Shared.PreviewMode = c.preview;
         CreateSaver();
-        SoftRun.Step = c.step;
-        SoftRun.Overlay = GreyBox;
-        std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);
-        for (int frame = 1; frame <= 3000; ++frame) {
-            if (frame == 1500) {
-                ResizeRun(c.h, c.w);
-                screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
+        int partial = 0, piecesChosen = 0;
+        int64_t pieces = 0;
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            SoftRun.Overlay = frame % 100 == 0 ? GreyBox : nullptr;
+            const FrameChanges got = StepRun();
+            if (got.everything)
+                continue;
+            ++partial;
+            piecesChosen += got.usePieces;
+            pieces += got.pieceCount;
+            int64_t pixels = 0;
+            for (int i = 0; i < got.pieceCount; ++i) {
+                const Rect& r = got.pieces[i];
+                ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.w && r.bottom <= c.h &&
+                            r.left < r.right && r.top < r.bottom)
+                    << "frame " << frame << " piece " << i;
+                pixels += Area(r);
             }
-            OverlayFrame = frame;
-            CopyChanges(StepRun(), screen);
-            ASSERT_TRUE(screen == SoftRun.Pixels) << c.w << 'x' << c.h << " frame " << frame;
+            ASSERT_LE(pixels, MaxChangedPixels) << c.w << 'x' << c.h << " frame " << frame;
+            ASSERT_LE(got.pieceCount, MaxChangedPieces);
         }
+        ASSERT_GT(partial, 0);
+        const double share = double(piecesChosen) / partial;
+        EXPECT_GE(share, c.minPiecesShare) << c.w << 'x' << c.h;
+        EXPECT_LE(share, c.maxPiecesShare) << c.w << 'x' << c.h;
+        EXPECT_LT(double(pieces) / partial, 1.5 * CloudSize) << c.w << 'x' << c.h;
     }
 }
 

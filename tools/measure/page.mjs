@@ -60,7 +60,8 @@ const chromium = startChromium();
 let failed = null;
 try {
   const tab = await chromium.openTab(w, h);
-  const url = `file://${path.resolve(variant === "floor" ? floor : page)}`;
+  const url = variant === "floor" ? `file://${path.resolve(floor)}` :
+    variant === "one-square" ? `file://${path.resolve(floor)}?square=1` : `file://${path.resolve(page)}`;
   await tab.send("Page.navigate", { url });
   if (!await tab.until("window.zentrix !== undefined && window.zentrix.stats !== undefined", 30000))
     throw new Error(`${url} did not start`);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Zentrix.scr as a file: a 32-bit GUI program that imports system libraries only,
-# stripped, and below 64 KiB.
+# stripped, below 64 KiB, and reading no environment variable.
 #   check_product.sh OBJDUMP Zentrix.scr
 set -eu
 objdump=$1
@@ -17,6 +17,11 @@ for dll in $(echo "$headers" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
   esac
 done
 if $objdump -h "$scr" | grep -q '\.debug'; then echo "symbols not stripped"; fail=1; fi
+# The saver keeps no configuration but its registry values: no environment variable
+# (the measuring twin's counts are a build option of their own).
+if echo "$headers" | grep -qiE '^[[:space:]]*[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+(GetEnvironmentVariable|getenv|_wgetenv|GetEnvironmentStrings)'; then
+  echo "reads the environment"; fail=1
+fi
 size=$(wc -c <"$scr")
 echo "size $size bytes"
 # The saver needs nothing of the C++ runtime, the thread library or the unwinder; a

@@ -4,11 +4,13 @@
 // changed. The window's procedure is the saver's, behind a recorder that notes
 // every size, paint and start with its tick; the test clock moves only when the
 // test says. The reference frames are then rendered by replaying those events
-// through the software run, with the overlay's text drawn by GDI as the saver does.
+// through the software run onto black, with the overlay's text drawn by GDI as the
+// saver does: nothing of an earlier frame's text or squares may stay on the screen.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,22 +157,37 @@ struct Case {
     int32_t width2, height2;
     int exposeAt;  // the frame before which a window comes over it for a while, or 0
     int promptAt;  // the frame before which a key asks for a password, refused, or 0
+    int fallAt;    // 0, or every step the timer's period but this frame's, a stall
+                   // that takes the overlay's 100 down to 99: its text gets shorter
 };
 
 const Case Cases[] = {
-    {"OverlayOff", 240, 180, false, 120, 0, 0, 0, 0, 0},
-    {"OverlayOnCloudCrossingIt", 160, 120, true, 300, 0, 0, 0, 0, 0},
-    {"ResizeInTheMiddle", 240, 180, true, 120, 60, 200, 150, 0, 0},
-    {"ExposeByAWindowOverIt", 240, 180, true, 100, 0, 0, 0, 40, 0},
-    {"RefusedPasswordPrompt", 240, 180, true, 100, 0, 0, 0, 0, 40},
+    {"OverlayOff", 240, 180, false, 120, 0, 0, 0, 0, 0, 0},
+    {"OverlayOnCloudCrossingIt", 160, 120, true, 300, 0, 0, 0, 0, 0, 0},
+    {"OverlayFallsFrom100To99", 100, 75, true, 200, 0, 0, 0, 0, 0, 120},
+    {"ResizeInTheMiddle", 240, 180, true, 120, 60, 200, 150, 0, 0, 0},
+    {"ExposeByAWindowOverIt", 240, 180, true, 100, 0, 0, 0, 40, 0, 0},
+    {"RefusedPasswordPrompt", 240, 180, true, 100, 0, 0, 0, 0, 40, 0},
 };
 
 // Frame steps: mostly the timer's period, sometimes longer, so that the overlay's
 // figure changes now and then.
-uint32_t StepOf(int frame)
+uint32_t StepOf(const Case& c, int frame)
 {
     static const uint32_t Steps[] = {10, 10, 16, 10, 33, 10, 11};
+    if (c.fallAt != 0)
+        return frame == c.fallAt ? 3 * FramePeriodMs : FramePeriodMs;
     return Steps[frame % 7];
+}
+
+// The replay's overlay: what the frame must show, whatever earlier frames left,
+// is the current text on black with this frame's squares over it.
+bool ReplayOverlay = false;
+
+Rect OntoBlack(const PixelBuffer& buffer)
+{
+    std::fill(SoftRun.Pixels.begin(), SoftRun.Pixels.end(), 0u);
+    return ReplayOverlay ? DrawOverlay(buffer) : Rect{0, 0, 0, 0};
 }
 
 class PaintPath : public ::testing::TestWithParam<Case> {
@@ -263,7 +280,7 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
         // Frames under the cover are painted but not read: the cover is on top.
         const int covered = cover != nullptr ? 3 : 0;
         for (int k = 0; k <= covered; ++k) {
-            SoftRun.Tick += StepOf(frame + k);
+            SoftRun.Tick += StepOf(c, frame + k);
             InvalidateRect(window, nullptr, FALSE);
             UpdateWindow(window);
             if (k == covered && cover == nullptr) {
@@ -281,9 +298,10 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
 
     // The replay through the software run.
     OpenRun(SetupOf(c));
-    if (c.overlay)
-        SoftRun.Overlay = DrawOverlay;
-    int compared = 0, crossings = 0;
+    ReplayOverlay = c.overlay;
+    SoftRun.Overlay = OntoBlack;
+    int compared = 0, crossings = 0, falls = 0;
+    Rect lastBox = {0, 0, 0, 0};
     for (const Event& e : Events) {
         SoftRun.Tick = e.tick;
         if (e.kind == Event::Create) {
@@ -294,6 +312,8 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
             OverlayBox = Rect{0, 0, 0, 0};
             RunFrame();
             crossings += Overlap(OverlayBox, Drawing.DirtyRect);
+            falls += c.overlay && OverlayBox.right < lastBox.right;
+            lastBox = OverlayBox;
             if (e.capture < 0)
                 continue;
             const Picture& shown = Captures[e.capture];
@@ -314,6 +334,9 @@ TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
     EXPECT_EQ(compared, static_cast<int>(Captures.size()));
     if (c.overlay && c.width < 200) {
         EXPECT_GT(crossings, 0) << "the cloud never crossed the overlay";
+    }
+    if (c.fallAt != 0) {
+        EXPECT_GT(falls, 0) << "the overlay's text never got shorter";
     }
 }
 
