@@ -20,29 +20,15 @@ Picture OverlayFor(int rate)
     Picture p;
     p.width = Corner.right;
     p.height = Corner.bottom;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = p.width;
-    info.bmiHeader.biHeight = -p.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    SetTextColor(memory, RGB(255, 255, 255));
-    SetBkColor(memory, RGB(0, 0, 0));
-    TextOutW(memory, 10, 10, text.c_str(), static_cast<int>(text.size()));
+    MemoryBitmap m = MakeMemoryBitmap(p.width, p.height);
+    SetTextColor(m.dc, RGB(255, 255, 255));
+    SetBkColor(m.dc, RGB(0, 0, 0));
+    TextOutW(m.dc, 10, 10, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
-    const uint32_t* src = static_cast<const uint32_t*>(bits);
-    p.pixels.assign(src, src + p.width * p.height);
+    p.pixels.assign(m.bits, m.bits + p.width * p.height);
     for (uint32_t& v : p.pixels)
         v &= 0xFFFFFFu;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    EndMemoryBitmap(m);
     return p;
 }
 

@@ -180,33 +180,48 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+MemoryBitmap MakeMemoryBitmap(int w, int h)
+{
+    HDC screen = GetDC(nullptr);
+    MemoryBitmap m = {};
+    m.dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m.bitmap = CreateDIBSection(m.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m.bits = static_cast<uint32_t*>(bits);
+    m.old = SelectObject(m.dc, m.bitmap);
+    return m;
+}
+
+void EndMemoryBitmap(MemoryBitmap& m)
+{
+    SelectObject(m.dc, m.old);
+    DeleteObject(m.bitmap);
+    DeleteDC(m.dc);
+    m = MemoryBitmap{};
+}
+
 Picture CaptureScreen(const RECT& r)
 {
     Picture p;
     p.width = r.right - r.left;
     p.height = r.bottom - r.top;
     p.pixels.assign(static_cast<size_t>(p.width) * p.height, 0);
+    MemoryBitmap m = MakeMemoryBitmap(p.width, p.height);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = p.width;
-    info.bmiHeader.biHeight = -p.height;  // top down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    const uint32_t* src = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < p.pixels.size(); ++i)
-        p.pixels[i] = src[i] & 0xFFFFFFu;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    BitBlt(m.dc, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
+    GdiFlush();
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        p.pixels[i] = m.bits[i] & 0xFFFFFFu;
+    EndMemoryBitmap(m);
     return p;
 }
 

@@ -73,6 +73,17 @@ struct Picture {
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// A top-down 32-bit DIB section of w x h, selected into a memory device context
+// made like the screen's, as the saver's back buffer is; EndMemoryBitmap deletes both.
+struct MemoryBitmap {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    uint32_t* bits;
+};
+MemoryBitmap MakeMemoryBitmap(int w, int h);
+void EndMemoryBitmap(MemoryBitmap& m);
+
 // The screen's area r, read through the screen's device context.
 Picture CaptureScreen(const RECT& r);
 Picture CaptureScreen();
