@@ -25,8 +25,8 @@ std::vector<uint32_t> Pixels;
 int32_t Width = 0, Height = 0;
 uint32_t Tick = 0;
 // The last frame's changes, flat for the script: everything (0 or 1), the count,
-// then left, top, right, bottom of each rectangle.
-constexpr int MaxChanges = sizeof(FrameChanges::rects) / sizeof(FrameChanges::rects[0]);
+// then left, top, right, bottom of each rectangle that the core says to copy.
+constexpr int MaxChanges = MaxChangedPieces > 3 ? MaxChangedPieces : 3;
 int32_t Changes[2 + 4 * MaxChanges] = {};
 
 PixelBuffer Buffer()
@@ -75,17 +75,23 @@ EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
 {
     Tick = tick;
     BeginFrame();
-    if (Shared.ShowFPS != 0)
-        SetOverlayBox(DrawFpsOverlay(Buffer()));
+    if (Shared.ShowFPS != 0) {
+        const Rect box = DrawFpsOverlay(Buffer());
+        // The same text in the same box is the same pixels: nothing to upload.
+        if (OverlayChanged())
+            SetOverlayBox(box);
+    }
     DrawFrame();
     const FrameChanges c = TakeFrameChanges();
+    const Rect* rects = nullptr;
+    const int count = ChangedRects(c, rects);
     Changes[0] = c.everything ? 1 : 0;
-    Changes[1] = c.count;
-    for (int i = 0; i < c.count; ++i) {
-        Changes[2 + 4 * i] = c.rects[i].left;
-        Changes[3 + 4 * i] = c.rects[i].top;
-        Changes[4 + 4 * i] = c.rects[i].right;
-        Changes[5 + 4 * i] = c.rects[i].bottom;
+    Changes[1] = count;
+    for (int i = 0; i < count; ++i) {
+        Changes[2 + 4 * i] = rects[i].left;
+        Changes[3 + 4 * i] = rects[i].top;
+        Changes[4 + 4 * i] = rects[i].right;
+        Changes[5 + 4 * i] = rects[i].bottom;
     }
     return Changes;
 }

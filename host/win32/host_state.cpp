@@ -1,5 +1,7 @@
 // The host's shared variables with their start values, the close state of the
-// saver window, and the command line.
+// saver window, the system clock that the host hands the core, and the command
+// line. Owns the variables of host.h and SaverCloseState. Main thread; the frame
+// timer reads SaverWindow and ExitRequested.
 #include <cstdlib>
 #include <cstring>
 

@@ -21,13 +21,6 @@ RECT ParentRect = {0, 0, 0, 0};
 // The full-screen saver's hold on FullScreenMutexName, from its start to its close.
 static HANDLE FullScreenMutex = nullptr;
 
-void ResetStartup()
-{
-    CommandArg = "";
-    PreviousActiveWindow = nullptr;
-    ParentRect = RECT{0, 0, 0, 0};
-}
-
 uint32_t ClockSeed(const SYSTEMTIME& t)
 {
     return ((t.wHour * 60u + t.wMinute) * 60u + t.wSecond) * 1000u + t.wMilliseconds;

@@ -1,5 +1,6 @@
-// Start-up's own state and its pure steps, exposed for the tests: the clock seed,
-// the normalised first argument and the mode it selects. Main thread only.
+// Start-up: its own state and its pure steps, exposed for the tests (the clock
+// seed, the normalised first argument and the mode it selects), the message loop
+// and the whole run that WinMain calls. Main thread only.
 #pragma once
 
 #include <windows.h>
@@ -11,8 +12,6 @@ enum class SaverMode { ChangePassword, FullScreen, Preview, Settings };
 extern const char* CommandArg;          // argument 1 without its first character
 extern HWND PreviousActiveWindow;       // full screen: the active window before ours
 extern RECT ParentRect;                 // preview: the parent's rectangle on screen
-
-void ResetStartup();
 
 // Milliseconds since midnight of the given time.
 uint32_t ClockSeed(const SYSTEMTIME& t);

@@ -44,7 +44,7 @@ TEST(Allocation, FramesAllocateNothing)
         Shared.Move3D = c.move3d;
         Shared.UnSortPoints = c.unsort;
         Shared.PreviewMode = c.preview;
-        CreateSaver();
+        CreateRun();
         const unsigned long before = Allocations;
         // Rests, morphs, morph ends with new figures, bounces and clamped steps.
         for (int frame = 0; frame < 5000; ++frame) {

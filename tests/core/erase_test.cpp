@@ -11,15 +11,6 @@
 
 namespace {
 
-// Frame steps from a fixed generator: mostly near the timer's period, now and then
-// a stall beyond the largest step, or no time at all.
-uint32_t NextStep(uint32_t& state)
-{
-    static const uint32_t Steps[] = {10, 10, 10, 16, 11, 9, 1, 0, 33, 250, 10, 47};
-    state = state * 1664525u + 1013904223u;
-    return Steps[(state >> 24) % (sizeof Steps / sizeof Steps[0])];
-}
-
 struct Size {
     int32_t width, height;
 };
@@ -64,7 +55,7 @@ TEST_P(Erase, LeavesTheBufferThatErasingTheBoundingRectangleLeaves)
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
     RandomSeed(run.seed);
-    CreateSaver();
+    CreateRun();
     std::vector<uint32_t> old = SoftRun.Pixels;  // the same frames, erased as before
     uint32_t state = run.seed;
     int lit = 0;

@@ -20,15 +20,6 @@
 
 namespace {
 
-// Frame steps from a fixed generator: mostly near the timer's period, now and then
-// a stall beyond the largest step, or no time at all.
-uint32_t NextStep(uint32_t& state)
-{
-    static const uint32_t Steps[] = {10, 10, 10, 16, 11, 9, 1, 0, 33, 250, 10, 47};
-    state = state * 1664525u + 1013904223u;
-    return Steps[(state >> 24) % (sizeof Steps / sizeof Steps[0])];
-}
-
 struct PassRun {
     const char* name;
     int32_t width, height;
@@ -63,7 +54,7 @@ TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
     RandomSeed(run.seed);
-    CreateSaver();
+    CreateRun();
     uint32_t state = run.seed;
     // The buffer as the frame's erase leaves it, taken where a host draws its overlay.
     SoftRun.Overlay = [](const PixelBuffer&) {
@@ -334,7 +325,7 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
     records.reserve(frames);
     Apply(setting);
     CallerState caller = ReadCallerState();
-    CreateSaver();
+    CreateRun();
     CallerState after = ReadCallerState();
     if (!(after == caller)) {
         Apply(Setting::Default);

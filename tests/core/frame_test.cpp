@@ -87,7 +87,7 @@ TEST(FrameChanges, RectanglesFollowTheRule)
 TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
 {
     StartFresh();
-    CreateSaver();
+    CreateRun();
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(StepRun().everything) << "round " << round;
         EXPECT_FALSE(StepRun().everything) << "round " << round;
@@ -128,7 +128,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
-            CreateSaver();
+            CreateRun();
             SoftRun.Step = c.step;
             SoftRun.Overlay = GreyBox;
             std::vector<uint32_t> screen(SoftRun.Pixels.size(), 0xdeadbeefu);
@@ -160,7 +160,7 @@ TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
         Shared.PreviewMode = c.preview;
-        CreateSaver();
+        CreateRun();
         int partial = 0, piecesChosen = 0;
         int64_t pieces = 0;
         for (int frame = 1; frame <= c.frames; ++frame) {
@@ -217,7 +217,7 @@ TEST(InputRule, KeysButtonsAndWheelEndTheSaverMovesFromTheFifth)
     }
 }
 
-TEST(FpsDigits, AverageRateSinceTheStartOnTheSeamClock)
+TEST(FpsDigits, AverageRateSinceTheStartOnTheHostClock)
 {
     struct Case { int32_t frames; uint32_t elapsed; const char* want; };
     const Case cases[] = {

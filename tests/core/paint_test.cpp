@@ -1,5 +1,5 @@
-// Whole paints on the software buffer: the erase of the previous DirtyRect leaves
-// exactly the squares of the last frame, and DirtyRect bounds them.
+// Whole paints on the software run's buffer: the paint's erase leaves exactly the
+// squares of the last frame, and DirtyRect bounds them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -40,7 +40,7 @@ TEST(Paint, LeavesOnlyTheLastFrameAndDirtyRectBoundsIt)
         Shared.Move3D = c.move3d;
         Shared.PreviewMode = c.preview;
         Shared.UnSortPoints = c.unsort;
-        CreateSaver();
+        CreateRun();
         int inside = 0;
         for (int frame = 1; frame <= 2000; ++frame) {
             SoftRun.Step = c.step;

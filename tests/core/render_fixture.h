@@ -1,5 +1,7 @@
-// A fresh start for the render tests: every module at its start values, a black
-// buffer of the given size with the view set from it, the tick at 1000.
+// What the render tests share: a fresh start (every module at its start values, a
+// black buffer of the given size with the view set from it, the tick at 1000; then
+// CreateRun as the saver's window is made), the frame steps of their long runs, and
+// clouds compared by their bits.
 #pragma once
 
 #include <cstring>
@@ -18,10 +20,13 @@ inline void StartFresh(int32_t w = 800, int32_t h = 600)
     SetView(w, h);
 }
 
-// What the saver does when its window is made (after the settings).
-inline void CreateSaver()
+// Frame steps from a fixed generator: mostly near the timer's period, now and then
+// a stall beyond the largest step, or no time at all.
+inline uint32_t NextStep(uint32_t& state)
 {
-    CreateRun();
+    static const uint32_t Steps[] = {10, 10, 10, 16, 11, 9, 1, 0, 33, 250, 10, 47};
+    state = state * 1664525u + 1013904223u;
+    return Steps[(state >> 24) % (sizeof Steps / sizeof Steps[0])];
 }
 
 // One frame ms after the previous one, without the paint's erase.

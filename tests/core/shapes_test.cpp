@@ -586,7 +586,9 @@ TEST(Dodecahedron, AllThirtyEdgesHaveTheSameLength)
 
 namespace {
 
-void StartRun(uint32_t seed, bool unsort)
+// The picker and the shuffle as the saver's start leaves them: only the settings,
+// the shape library and the generator (the software run's StartRun starts far more).
+void StartPicking(uint32_t seed, bool unsort)
 {
     Shared = SharedState{};
     Shapes = ShapesState{};
@@ -607,7 +609,7 @@ TEST(Picker, CyclesHoldEveryFigureOnceAndNeverRepeatAFigure)
     PointCloud cloud{};
     for (uint32_t seed = 0; seed < 40; ++seed) {
         for (bool unsort : {false, true}) {
-            StartRun(seed, unsort);
+            StartPicking(seed, unsort);
             int previous = -1;
             for (int cycle = 0; cycle < 60; ++cycle) {
                 std::vector<int> seen;
@@ -633,7 +635,7 @@ TEST(Picker, FirstPickIsNeverFigureZero)
     PointCloud cloud{};
     std::vector<int> firsts(ShapeCount, 0);
     for (uint32_t seed = 0; seed < 2000; ++seed) {
-        StartRun(seed, false);
+        StartPicking(seed, false);
         ++firsts[Pick(cloud)];
     }
     EXPECT_EQ(firsts[0], 0);
@@ -645,10 +647,10 @@ TEST(Picker, SameSeedSamePicks)
 {
     PointCloud cloud{};
     std::vector<int> a, b;
-    StartRun(99, true);
+    StartPicking(99, true);
     for (int k = 0; k < 100; ++k)
         a.push_back(Pick(cloud));
-    StartRun(99, true);
+    StartPicking(99, true);
     for (int k = 0; k < 100; ++k)
         b.push_back(Pick(cloud));
     EXPECT_EQ(a, b);
@@ -658,7 +660,7 @@ TEST(Picker, ClearsTheCloudAndLeavesTheGeneratorsOrderWhenUnsortIsOff)
 {
     PointCloud cloud;
     for (uint32_t seed : {1u, 2u, 3u}) {
-        StartRun(seed, false);
+        StartPicking(seed, false);
         for (int k = 0; k < 40; ++k) {
             cloud.fill(Point3{7, 7, 7});  // leftovers of an earlier figure
             const int figure = Pick(cloud);
@@ -675,7 +677,7 @@ TEST(Picker, ClearsTheCloudAndLeavesTheGeneratorsOrderWhenUnsortIsOff)
 TEST(Picker, ShuffleIsAPermutationThatMovesPoints)
 {
     PointCloud cloud;
-    StartRun(5, true);
+    StartPicking(5, true);
     int unchanged = 0;
     for (int k = 0; k < 40; ++k) {
         const int figure = Pick(cloud);

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         StartFresh();
-        CreateSaver();
+        CreateRun();
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(TimelineStep, MorphLastsAsManyFramesAsItsSteps)
     };
     for (const Case& c : cases) {
         StartFresh();
-        CreateSaver();
+        CreateRun();
         StartMorph(c.forward, c.forward ? 0.0f : 100.0f);
         int frames = 0;
         while (Timeline.MorphForward == c.forward && frames < 1000) {
@@ -77,7 +77,7 @@ TEST_F(TimelineStep, PauseLastsItsMillisecondsAndDropsTheOvershoot)
     };
     for (const Case& c : cases) {
         StartFresh();
-        CreateSaver();
+        CreateRun();
         StartMorph(true, 0.0f);
         Timeline.HoldLeft = 2000.0f;
         int frames = 0;
@@ -102,7 +102,7 @@ TEST_F(TimelineStep, StepIsClampedTo10Through200)
     };
     for (const Case& c : cases) {
         StartFresh();
-        CreateSaver();
+        CreateRun();
         StartMorph(true, 50.0f);
         FrameAfter(c.gap);
         EXPECT_EQ(Timeline.FrameStep, c.step) << "gap " << c.gap;
@@ -147,7 +147,7 @@ TEST_F(TimelineStep, TickHeldInSingleCarriesItsRounding)
     };
     for (const Case& c : cases) {
         StartFresh();
-        CreateSaver();
+        CreateRun();
         SoftRun.Tick = c.tick;
         RenderFrame();
         EXPECT_EQ(Timeline.LastFrameTick, c.held) << c.tick;

@@ -476,6 +476,10 @@ async function checkOverlay(base) {
       return n; })()`));
   }
   check(worst === 0, `overlay: the canvas shows the core's pixels after each frame (${worst} differ)`);
+  // And only what changed went up: the squares out and in, with room for the overlay.
+  const stats = await tab.evaluate(`window.zentrix.stats`);
+  check(stats.frames > 30 && stats.maxPixels > 0 && stats.maxPixels <= 4 * 9 * 200,
+        `upload: at most ${4 * 9 * 200} pixels a frame (${stats.maxPixels} at most over ${stats.frames} frames)`);
   await tab.click("ShowFPS");
   await tab.click("motion");
 

@@ -56,9 +56,10 @@ fi
 
 run_user xscreensaver -no-splash >"$dir/daemon.log" 2>&1 &
 daemon_pid=$!
-# The daemon answers once it is up.
+# The daemon answers once it is up: within 30 s, since on a machine busy with other
+# tests it has taken more than 10.
 up=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   if run_user xscreensaver-command -version >/dev/null 2>&1; then up=1; break; fi
   sleep 0.1
 done

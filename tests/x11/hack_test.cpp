@@ -360,7 +360,7 @@ struct PixelCase {
 
 class SamePixels : public HackTest, public ::testing::WithParamInterface<PixelCase> {};
 
-TEST_P(SamePixels, AsTheSoftwareFramebuffer)
+TEST_P(SamePixels, AsTheSoftwareRun)
 {
     const PixelCase& c = GetParam();
     const std::vector<uint32_t> want = InScreenFormat(Reference(c.run));

@@ -244,7 +244,7 @@ protected:
     HWND window = nullptr;
 };
 
-TEST_P(PaintPath, TheScreenShowsTheFramebufferFrameForFrame)
+TEST_P(PaintPath, TheScreenShowsTheSoftwareRunFrameForFrame)
 {
     const Case& c = GetParam();
     OpenRun(SetupOf(c));
