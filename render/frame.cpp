@@ -231,15 +231,36 @@ FrameChanges TakeFrameChanges()
     Add(c, Drawing.DirtyRect);
     Add(c, Frame.OverlayBox);
     MergeWhereCheaper(c);
-    int64_t rectsCost = c.count * PieceOverheadPixels;
+    return c;
+}
+
+int FramePieces(const Rect*& pieces)
+{
+    int count = 0;
+    GatherPieces(count);
+    pieces = Pieces;
+    return count;
+}
+
+int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
+{
+    rects = c.rects;
+    if (c.everything)
+        return 0;
+    if (form == CopyForm::Rects)
+        return c.count;
+    int64_t rectsPixels = 0;
     for (int i = 0; i < c.count; ++i)
-        rectsCost += Area(c.rects[i]);
-    const int64_t piecesCost = GatherPieces(c.pieceCount) + c.pieceCount * PieceOverheadPixels;
-    c.pieces = Pieces;
+        rectsPixels += Area(c.rects[i]);
+    int count = 0;
+    const int64_t piecesPixels = GatherPieces(count);
     // The rectangles only where they are cheaper and copy little: never the most of
     // a screen for the few pixels that changed.
-    c.usePieces = piecesCost < rectsCost || rectsCost - c.count * PieceOverheadPixels > MaxChangedPixels;
-    return c;
+    if (form == CopyForm::Cheaper && rectsPixels <= MaxChangedPixels &&
+        rectsPixels + c.count * PieceOverheadPixels <= piecesPixels + count * PieceOverheadPixels)
+        return c.count;
+    rects = Pieces;
+    return count;
 }
 
 void ResetCore()

@@ -72,33 +72,29 @@ constexpr int MaxChangedPieces = 2 * CloudSize + 1;
 constexpr int64_t MaxChangedPixels = 4 * 9 * CloudSize;
 
 // What the last frame changed in the back buffer, for a host that copies only that:
-// either everything, or the same changes two ways, each rectangle inside the view
-// and none empty:
-// - rects: up to three (the last frame's bounding rectangle, this one's, the
-//   overlay's box), two of them merged into their union only where one copy of
-//   the union costs no more than two;
-// - pieces: the squares erased and drawn and the overlay's box, neighbours joined
-//   where one copy costs less than two, within MaxChangedPixels; the core's
-//   storage, good until the next TakeFrameChanges.
-// usePieces says which to copy: the pieces, unless the rectangles cost less (each
-// copy counted as so many pixels more) and copy at most MaxChangedPixels, as for
-// the preview's small cloud.
+// either everything, or up to three rectangles inside the view (the last frame's
+// bounding rectangle, this one's, the overlay's box), none empty. Two of them are
+// merged into their union only where one copy of the union costs no more than two.
 struct FrameChanges {
     bool everything;
     int count;
     Rect rects[3];
-    int pieceCount;
-    const Rect* pieces;
-    bool usePieces;
 };
 
-// The rectangles that a host copies for c: the pieces or the rectangles as
-// c.usePieces says (none for everything). Returns their number.
-inline int ChangedRects(const FrameChanges& c, const Rect*& rects)
-{
-    rects = c.usePieces ? c.pieces : c.rects;
-    return c.everything ? 0 : c.usePieces ? c.pieceCount : c.count;
-}
+// The same changes finer, for the frame just taken (good until the next
+// BeginFrame): the squares erased and drawn and the overlay's box, each inside the
+// view and none empty, neighbours joined where one copy costs less than two, within
+// MaxChangedPixels. Made only when asked for, in the core's storage; returns their
+// number.
+int FramePieces(const Rect*& pieces);
+
+// Which form of the changes a host copies: the cheaper (the pieces, unless the
+// rectangles cost less, counting each copy as so many pixels more, and copy at most
+// MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
+enum class CopyForm { Cheaper, Rects, Pieces };
+// The rectangles that a host copies for c, the frame just taken, in that form (none
+// for everything). Returns their number.
+int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form = CopyForm::Cheaper);
 
 // Where the host's overlay drew in this frame (between BeginFrame and DrawFrame);
 // a frame without a call has no overlay box.

@@ -116,6 +116,7 @@ for size in $sizes; do
                 d = (t1 - t0) * tk / 100
                 cf = f > 0 ? sprintf(\"%.1f\", c / f) : \"-\"
                 pf = f > 0 ? sprintf(\"%.0f\", px / f) : \"-\"
+                if (f == 0) m = \"-\"
                 printf \"%s %s %s %.1f %.1f %.1f %.2f %s %s %s\\n\", v, s, o, p / d, x / d, w / d, n * 1000 / ms, cf, pf, m
               }" >>"$ZX_M_SAMPLES"
           tail -n 1 "$ZX_M_SAMPLES" >&2

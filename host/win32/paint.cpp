@@ -109,6 +109,7 @@ void CopyThroughRegion(const Rect* rects, int count)
 // the measuring tools.
 void CopyChanges(FrameChanges changes)
 {
+    CopyForm form = CopyForm::Cheaper;
 #ifdef ZX_FULL_COPY
     changes.everything = true;
 #endif
@@ -122,10 +123,10 @@ void CopyChanges(FrameChanges changes)
         WayRead = true;
     }
     if (Way == CopyWay::Bounds)
-        changes.usePieces = false;
+        form = CopyForm::Rects;
 #endif
     const Rect* rects = nullptr;
-    const int count = ChangedRects(changes, rects);
+    const int count = ChangedRects(changes, rects, form);
 #ifdef ZX_MEASURE
     ++CopyFrames;
     Copies += static_cast<uint64_t>(count);

@@ -231,12 +231,12 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
     }
 }
 
-void PutChanges(const FrameChanges& changes)
+void PutChanges(const FrameChanges& changes, CopyForm form)
 {
     if (changes.everything)
         Put(Rect{0, 0, FrameBuffer.width, FrameBuffer.height});
     const Rect* rects = nullptr;
-    const int count = ChangedRects(changes, rects);
+    const int count = ChangedRects(changes, rects, form);
     uint64_t pixels = 0;
     for (int i = 0; i < count; ++i)
         pixels += uint64_t(rects[i].right - rects[i].left) * uint64_t(rects[i].bottom - rects[i].top);

@@ -253,10 +253,7 @@ void RunFrame()
     DrawFrame();
     if (Options.fullPut)
         MarkViewLost();
-    FrameChanges changes = TakeFrameChanges();
-    if (Options.putBounds)
-        changes.usePieces = false;
-    PutChanges(changes);
+    PutChanges(TakeFrameChanges(), Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
 }
 
 // Sleeps until the X connection has input or timeoutUs has passed (forever when

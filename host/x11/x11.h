@@ -32,7 +32,7 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
 // Copies what the frame changed to the window (the rectangles that the changes
 // say cost least), and waits until the server has read it, so that the next frame
 // may draw into the same memory.
-void PutChanges(const FrameChanges& changes);
+void PutChanges(const FrameChanges& changes, CopyForm form = CopyForm::Cheaper);
 // The pixels put by the frames that copied only their changes, for -count-puts.
 struct PutCount {
     uint64_t frames, copies, pixels, most;  // most: pixels in one frame

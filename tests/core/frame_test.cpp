@@ -15,25 +15,20 @@ bool Same(const Rect& a, const Rect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// Which of the changes' two forms a host copies.
-enum class Copy { Chosen, Rects, Pieces };
-
 int64_t Area(const Rect& r)
 {
     return int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
 // Copies what changed from the back buffer to screen, or all of it.
-void CopyChanges(FrameChanges c, std::vector<uint32_t>& screen, Copy way = Copy::Chosen)
+void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen, CopyForm way = CopyForm::Cheaper)
 {
     if (c.everything) {
         screen = SoftRun.Pixels;
         return;
     }
-    if (way != Copy::Chosen)
-        c.usePieces = way == Copy::Pieces;
     const Rect* rects = nullptr;
-    const int count = ChangedRects(c, rects);
+    const int count = ChangedRects(c, rects, way);
     for (int i = 0; i < count; ++i)
         for (int32_t y = rects[i].top; y < rects[i].bottom; ++y)
             for (int32_t x = rects[i].left; x < rects[i].right; ++x)
@@ -129,7 +124,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     // Each form of the changes copied to a screen of its own.
     for (const Case& c : cases)
-        for (Copy way : {Copy::Chosen, Copy::Rects, Copy::Pieces}) {
+        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces}) {
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
@@ -174,18 +169,22 @@ TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
             if (got.everything)
                 continue;
             ++partial;
-            piecesChosen += got.usePieces;
-            pieces += got.pieceCount;
+            const Rect* chosen = nullptr;
+            ChangedRects(got, chosen);
+            piecesChosen += chosen != got.rects;
+            const Rect* piece = nullptr;
+            const int pieceCount = FramePieces(piece);
+            pieces += pieceCount;
             int64_t pixels = 0;
-            for (int i = 0; i < got.pieceCount; ++i) {
-                const Rect& r = got.pieces[i];
+            for (int i = 0; i < pieceCount; ++i) {
+                const Rect& r = piece[i];
                 ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.w && r.bottom <= c.h &&
                             r.left < r.right && r.top < r.bottom)
                     << "frame " << frame << " piece " << i;
                 pixels += Area(r);
             }
             ASSERT_LE(pixels, MaxChangedPixels) << c.w << 'x' << c.h << " frame " << frame;
-            ASSERT_LE(got.pieceCount, MaxChangedPieces);
+            ASSERT_LE(pieceCount, MaxChangedPieces);
         }
         ASSERT_GT(partial, 0);
         const double share = double(piecesChosen) / partial;
