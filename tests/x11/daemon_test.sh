@@ -54,16 +54,23 @@ if [ -n "${ZX_HOME_SETUP:-}" ]; then
   run_user sh -c "$ZX_HOME_SETUP" || { echo "FAIL: the set-up of ~/.xscreensaver failed"; exit 1; }
 fi
 
-run_user xscreensaver -no-splash >"$dir/daemon.log" 2>&1 &
-daemon_pid=$!
 # The daemon answers once it is up: within 30 s, since on a machine busy with other
-# tests it has taken more than 10.
+# tests it has taken more than 10. One that gave up at its start (seen once under
+# load) is started again, twice at most; its log goes with the failure.
 up=0
-for _ in $(seq 300); do
-  if run_user xscreensaver-command -version >/dev/null 2>&1; then up=1; break; fi
-  sleep 0.1
+for attempt in 1 2 3; do
+  run_user xscreensaver -no-splash >"$dir/daemon.log" 2>&1 &
+  daemon_pid=$!
+  for _ in $(seq 300); do
+    if run_user xscreensaver-command -version >/dev/null 2>&1; then up=1; break; fi
+    kill -0 "$daemon_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$up" = 1 ] && break
+  echo "daemon_test: the daemon is not up (attempt $attempt):"; tail -n 20 "$dir/daemon.log"
+  kill "$daemon_pid" 2>/dev/null; wait "$daemon_pid" 2>/dev/null; daemon_pid=
 done
-[ "$up" = 1 ] || { echo "FAIL: the daemon did not come up"; tail -n 20 "$dir/daemon.log"; exit 1; }
+[ "$up" = 1 ] || { echo "FAIL: the daemon did not come up"; exit 1; }
 
 hack_pids() {  # the processes running the copy of the hack
   for p in /proc/[0-9]*; do
