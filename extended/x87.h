@@ -21,7 +21,7 @@
 // (bits 0 to 5). Inside the core all six are masked: an inexact result, a tiny
 // one, a coordinate beyond 32 bits (invalid when it is stored) go on quietly,
 // whatever the caller traps.
-constexpr uint16_t X87PrecisionField = 0x0300, X87Precision64 = 0x0300;
+constexpr uint16_t X87Precision64 = 0x0300;
 constexpr uint16_t X87RoundingField = 0x0C00, X87RoundNearest = 0x0000;
 constexpr uint16_t X87ExceptionMasks = 0x003F;
 // Bit 6 is reserved and reads as set; the word the unit starts with (FNINIT).

@@ -146,10 +146,6 @@ int64_t GatherPieces(int& count)
     return pixels;
 }
 
-}  // namespace
-
-namespace {
-
 // Not inlined, so that its arithmetic stays between the switches of the control word.
 __attribute__((noinline)) void FirstFigure()
 {

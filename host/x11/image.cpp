@@ -250,8 +250,3 @@ void PutChanges(const FrameChanges& changes, CopyForm form)
     }
     XSync(Target.display, False);
 }
-
-bool UsingShm()
-{
-    return HaveSegment;
-}

@@ -38,5 +38,3 @@ struct PutCount {
     uint64_t frames, copies, pixels, most;  // most: pixels in one frame
 };
 extern PutCount PartialPuts;
-// Whether the last MakeFrameImage got a shared-memory segment.
-bool UsingShm();
