@@ -54,7 +54,7 @@ TEST_P(Erase, LeavesTheBufferThatErasingTheBoundingRectangleLeaves)
     Shared.PreviewMode = run.preview;
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
-    RandomSeed(run.seed);
+    SoftRun.Seed = run.seed;
     CreateRun();
     std::vector<uint32_t> old = SoftRun.Pixels;  // the same frames, erased as before
     uint32_t state = run.seed;

@@ -3,6 +3,7 @@
 // digits on the host's clock.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "types/decimal.h"
@@ -21,14 +22,14 @@ int64_t Area(const Rect& r)
 }
 
 // Copies what changed from the back buffer to screen, or all of it.
-void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen, CopyForm way = CopyForm::Cheaper)
+void CopyChanges(const FrameCopy& c, std::vector<uint32_t>& screen)
 {
     if (c.everything) {
         screen = SoftRun.Pixels;
         return;
     }
-    const Rect* rects = nullptr;
-    const int count = ChangedRects(c, rects, way);
+    const Rect* rects = c.rects;
+    const int count = c.count;
     for (int i = 0; i < count; ++i)
         for (int32_t y = rects[i].top; y < rects[i].bottom; ++y)
             for (int32_t x = rects[i].left; x < rects[i].right; ++x)
@@ -95,18 +96,20 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
             MarkViewLost();
     }
     ResizeRun(640, 480);
-    EXPECT_TRUE(RunFrame().everything);
+    EXPECT_TRUE(PaintRun().everything);
 }
 
 namespace {
 
-// An overlay of changing width and grey at (10, 10), as a host draws one.
+// An overlay of changing width at (10, 10), as a host draws one, its grey from its
+// width and its text: the same box and text, the same pixels, as the contract asks.
 int OverlayFrame = 0;
 
-Rect GreyBox(const PixelBuffer& buffer)
+Rect GreyBox(const PixelBuffer& buffer, const char* text)
 {
-    const Rect box = {10, 10, 10 + 8 * (1 + OverlayFrame / 400 % 3), 26};
-    FillPixels(buffer, box, OverlayFrame % 2 ? 0x404040u : 0x808080u);
+    const int width = 1 + OverlayFrame / 400 % 3;
+    const Rect box = {10, 10, 10 + 8 * width, 26};
+    FillPixels(buffer, box, (width + static_cast<int>(std::strlen(text))) % 2 ? 0x404040u : 0x808080u);
     return box;
 }
 
@@ -128,6 +131,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
+            Shared.ShowFPS = 1;
             CreateRun();
             SoftRun.Step = c.step;
             SoftRun.Overlay = GreyBox;
@@ -138,7 +142,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
                     screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
                 }
                 OverlayFrame = frame;
-                CopyChanges(StepRun(), screen, way);
+                CopyChanges(StepRun(way), screen);
                 ASSERT_TRUE(screen == SoftRun.Pixels)
                     << c.w << 'x' << c.h << " frame " << frame << " way " << int(way);
             }
@@ -160,20 +164,19 @@ TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
         Shared.PreviewMode = c.preview;
+        Shared.ShowFPS = 1;
         CreateRun();
         int partial = 0, piecesChosen = 0;
         int64_t pieces = 0;
         for (int frame = 1; frame <= c.frames; ++frame) {
             SoftRun.Overlay = frame % 100 == 0 ? GreyBox : nullptr;
-            const FrameChanges got = StepRun();
+            const FrameCopy got = StepRun();
             if (got.everything)
                 continue;
             ++partial;
-            const Rect* chosen = nullptr;
-            ChangedRects(got, chosen);
-            piecesChosen += chosen != got.rects;
             const Rect* piece = nullptr;
             const int pieceCount = FramePieces(piece);
+            piecesChosen += got.rects == piece;
             pieces += pieceCount;
             int64_t pixels = 0;
             for (int i = 0; i < pieceCount; ++i) {

@@ -229,7 +229,7 @@ async function checkLive(base) {
       await sleep(500);
       const white = await tab.evaluate(`(() => { const d = document.getElementById("view").getContext("2d")
         .getImageData(10, 10, 80, 16).data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128) ++n; return n; })()`);
-      const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+      const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
       check(white > 10 && / кадр\/с$/.test(text), `live page: the overlay shows "${text}"`);
     }
     await click();
@@ -578,7 +578,7 @@ async function measureLiveRate(base, w, h) {
   await tab.send("Page.navigate", { url: base });
   await tab.until("window.zentrix !== undefined");
   await sleep(5000);
-  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
   console.log(`measure live page ${w}x${h}: "${text}" (the overlay's average since the start)`);
   await tab.close();
 }
