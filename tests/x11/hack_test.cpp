@@ -884,15 +884,18 @@ struct InputCase {
 };
 
 constexpr int ButtonEvent = 1000;
+// Keys that come as system keys, as on Windows: a key with Alt held, F10.
+constexpr int AltKey = 2000, F10Key = 2001;
 
 void SendInput(Window win, int what)
 {
     XEvent e = {};
     long mask = 0;
-    if (what == KeyPress) {
+    if (what == KeyPress || what == AltKey || what == F10Key) {
         e.xkey.type = KeyPress;
         e.xkey.window = win;
-        e.xkey.keycode = XKeysymToKeycode(Dpy, XK_space);
+        e.xkey.keycode = XKeysymToKeycode(Dpy, what == F10Key ? XK_F10 : XK_space);
+        e.xkey.state = what == AltKey ? Mod1Mask : 0;
         mask = KeyPressMask;
     } else if (what == MotionNotify) {
         e.xmotion.type = MotionNotify;
@@ -927,6 +930,7 @@ TEST_F(HackTest, OwnWindowEndsOnInput)
         {"the right button", {}, {ButtonEvent + 3}, true},
         {"a wheel step", {}, {ButtonEvent + 5}, true},
         {"the middle button does not", {}, {ButtonEvent + 2}, false},
+        {"system keys do not, a key after them does", {}, {AltKey, F10Key, Key}, true},
         {"four motions do not, the fifth does", {}, {Motion, Motion, Motion, Motion, Motion}, true},
         {"no mouse sensitivity: motions never", {"-no-mouse-sens"}, {Motion, Motion, Motion, Motion, Motion, Motion},
          false},
