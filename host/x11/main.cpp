@@ -254,7 +254,7 @@ void ReportPuts()
                  static_cast<double>(p.pixels) / frames, static_cast<unsigned long long>(p.most));
 }
 
-void RunFrame()
+void PaintFrame()
 {
     AdvanceTestClock();
     FrameCopy copy = SaverFrame(DrawFpsOverlay, Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
@@ -304,7 +304,7 @@ void WaitForEvents(int64_t timeoutUs)
             WaitForEvents(wait);
             continue;
         }
-        RunFrame();
+        PaintFrame();
         if (FramesLeft > 0 && --FramesLeft == 0 && Options.countPuts)
             ReportPuts();
     }

@@ -9,7 +9,7 @@
 #include "render/pixels.h"
 
 // The frame's pixels as the core draws them: the image's own memory where the
-// window takes 0x00rrggbb pixels as they are, else a buffer that PutChanges
+// window takes 0x00rrggbb pixels as they are, else a buffer that PutCopy
 // converts from. Empty until MakeFrameImage.
 extern PixelBuffer FrameBuffer;
 
