@@ -24,6 +24,13 @@ std::wstring FromUtf8(const char* text)
     return wide;
 }
 
+std::string ToUtf8(const std::wstring& text)
+{
+    char narrow[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
 const std::wstring Caption = L"Zentrix Screen Saver v" ZX_VERSION_SHORT;
 
 struct ControlRow {
@@ -45,7 +52,7 @@ std::vector<ControlRow> ExpectedControls()
         {258, 0x80, L"Выход при перемещении мышки", 0x50010003, 15, 40, 136, 8},
         {259, 0x80, L"Перемещение в 3D-пространстве", 0x50010003, 15, 52, 136, 8},
         {260, 0x80, FromUtf8(ZX_CONTACT_EMAIL), 0x50010000, 39, 98, 88, 10},
-        {261, 0x80, FromUtf8(ZX_WEB_ADDRESS), 0x50010000, 39, 121, 88, 11},
+        {261, 0x80, FromUtf8(ZX_WEB_CAPTION), 0x50010000, 39, 121, 88, 11},
         {-1, 0x80, L"О программе", 0x50000007, 8, 69, 149, 69},
         {-1, 0x82, Caption + L"\n" + FromUtf8(ZX_RIGHTS_LINE), 0x50020001, 23, 78, 121, 17},
         {-1, 0x82, L"Сайт программы:", 0x50020001, 43, 110, 79, 8},
@@ -271,6 +278,60 @@ TEST_F(SettingsDialog, ShowsTheRussianTextsAsUtf16)
     ASSERT_EQ(texts.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(texts[i], rows[i].text) << "control " << i;
+}
+
+// The texts that the build gives the dialog, each measured in the dialog's font on its
+// control's device context. A push button's text is centred and cut at the control's
+// edges, and runs over the frame's edge and the focus rectangle inside it before that;
+// the rights line has a line of the centred static to itself, which breaks a longer one
+// onto a third line that its height cuts off.
+TEST_F(SettingsDialog, EveryTextOfTheBuildFitsItsControl)
+{
+    struct Fit {
+        const char* option;
+        std::wstring text;
+        int room;   // pixels
+        int width;  // of the text
+    };
+    std::vector<Fit> fits;
+    Run([&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        HWND rights = nullptr;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (WindowTextW(child).find(L"\n") != std::wstring::npos)
+                rights = child;
+        ASSERT_NE(rights, nullptr);
+        const int buttonMargin = 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+        const struct {
+            const char* option;
+            HWND control;
+            std::wstring text;
+            int margin;
+        } texts[] = {
+            {"ZX_CONTACT_EMAIL", GetDlgItem(dialog, 260), FromUtf8(ZX_CONTACT_EMAIL), buttonMargin},
+            {"ZX_WEB_CAPTION", GetDlgItem(dialog, 261), FromUtf8(ZX_WEB_CAPTION), buttonMargin},
+            {"ZX_RIGHTS_LINE", rights, FromUtf8(ZX_RIGHTS_LINE), 0},
+        };
+        for (const auto& t : texts) {
+            RECT client;
+            GetClientRect(t.control, &client);
+            HDC dc = GetDC(t.control);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(t.control, WM_GETFONT, 0, 0)));
+            SIZE extent = {};
+            GetTextExtentPoint32W(dc, t.text.c_str(), static_cast<int>(t.text.size()), &extent);
+            SelectObject(dc, old);
+            ReleaseDC(t.control, dc);
+            fits.push_back({t.option, t.text, client.right - t.margin, extent.cx});
+        }
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_EQ(fits.size(), 3u);
+    for (const Fit& f : fits)
+        EXPECT_LE(f.width, f.room)
+            << f.option << " is cut in the settings dialog: \"" << ToUtf8(f.text) << "\" takes "
+            << f.width << " pixels of the " << f.room << " its control has; choose a shorter text"
+            << (std::string(f.option) == "ZX_WEB_CAPTION" ? " (ZX_WEB_CAPTION sets the button's own)" : "");
 }
 
 TEST_F(SettingsDialog, ShowsTheLoadedSettings)
