@@ -49,11 +49,10 @@ std::vector<uint32_t> ErasedPixels;
 TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
 {
     const PassRun& run = GetParam();
-    StartFresh(run.width, run.height);
+    StartFresh(run.width, run.height, run.seed);
     Shared.PreviewMode = run.preview;
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
-    SoftRun.Seed = run.seed;
     Shared.ShowFPS = 1;
     CreateRun();
     uint32_t state = run.seed;

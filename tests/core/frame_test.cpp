@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "types/decimal.h"
 #include "render/copy_count.h"
 #include "render/overlay.h"
+#include "types/decimal.h"
 #include "tests/core/render_fixture.h"
 
 namespace {
@@ -103,14 +103,15 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
 
 namespace {
 
-// An overlay of changing width at (10, 10), as a host draws one, its grey from its
-// width and its text: the same box and text, the same pixels, as the contract asks.
+// An overlay of changing width at the overlay's corner, as a host draws one, its grey
+// from its width and its text: the same box and text, the same pixels, as the
+// contract asks.
 int OverlayFrame = 0;
 
 Rect GreyBox(const PixelBuffer& buffer, const char* text)
 {
     const int width = 1 + OverlayFrame / 400 % 3;
-    const Rect box = {10, 10, 10 + 8 * width, 26};
+    const Rect box = {OverlayLeft, OverlayTop, OverlayLeft + 8 * width, OverlayTop + 16};
     FillPixels(buffer, box, (width + static_cast<int>(std::strlen(text))) % 2 ? 0x404040u : 0x808080u);
     return box;
 }
