@@ -2,7 +2,6 @@
 // own clock one period apart, copies what each frame changed, and follows the
 // window's size, exposure and (in a window of its own) the input that ends it.
 // Owns the display connection and the window. One thread.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,15 +71,12 @@ bool FitsResourceId(unsigned long id, const char* from, const char* text)
     return false;
 }
 
-// Digits, or hex digits after 0x, as XScreenSaver writes the window's id; no sign,
-// no spaces.
+// A number as every option reads one (decimal, or hexadecimal after 0x), and not 0.
 unsigned long ParseWindowId(const char* text, bool& ok)
 {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(text, &end, 0);
-    ok = *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && id != 0;
-    return id;
+    uint64_t id = 0;
+    ok = ParseNumber(text, ~0ul, id) && id != 0;
+    return static_cast<unsigned long>(id);
 }
 
 // The checking requests answer their errors through their status instead.
