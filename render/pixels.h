@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "types/types.h"
 
@@ -20,6 +21,17 @@ struct PixelBuffer {
 void FillClippedPixels(uint32_t* pixels, int32_t width, int32_t height, int32_t stride,
                        const Rect& r, uint32_t pixel);
 
+// Fills the 3 x 3 pixels whose top left is corner, in rows stride pixels apart,
+// with the pixel that pair holds twice: two pixels of a row in one 64-bit store,
+// the third in one of 32.
+inline void FillSquarePixels(uint32_t* corner, intptr_t stride, uint64_t pair)
+{
+    for (int k = 0; k < 3; ++k, corner += stride) {
+        std::memcpy(corner, &pair, sizeof pair);
+        corner[2] = static_cast<uint32_t>(pair);
+    }
+}
+
 // Fills r, clipped to the buffer, with pixel. A point's square wholly inside, the
 // fill of nearly every call, is written here without a loop or a call; the rest
 // goes to FillClippedPixels.
@@ -27,12 +39,8 @@ inline void FillPixels(const PixelBuffer& buffer, const Rect& r, uint32_t pixel)
 {
     if (r.left >= 0 && r.top >= 0 && r.right <= buffer.width && r.bottom <= buffer.height &&
         r.right - r.left == 3 && r.bottom - r.top == 3) {
-        uint32_t* row = buffer.pixels + static_cast<intptr_t>(r.top) * buffer.stride + r.left;
-        for (int k = 0; k < 3; ++k, row += buffer.stride) {
-            row[0] = pixel;
-            row[1] = pixel;
-            row[2] = pixel;
-        }
+        FillSquarePixels(buffer.pixels + static_cast<intptr_t>(r.top) * buffer.stride + r.left,
+                         buffer.stride, pixel * 0x100000001ull);
         return;
     }
     FillClippedPixels(buffer.pixels, buffer.width, buffer.height, buffer.stride, r, pixel);

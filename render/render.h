@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "render/pixels.h"
 #include "types/types.h"
 
 // ---- Drawing pass ---------------------------------------------------------
@@ -31,6 +32,9 @@ struct DrawingState {
     Rect DirtyRect = {0, 0, 0, 0};
     // How many squares the last drawing pass plotted (PlottedSquares).
     int32_t PlottedCount = 0;
+    // The buffer that the last pass drew into, as it was then: where the corners
+    // it kept (PlottedCorners) lie.
+    PixelBuffer PlottedIn = {nullptr, 0, 0, 0};
 };
 extern DrawingState Drawing;
 
