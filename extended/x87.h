@@ -143,10 +143,10 @@ constexpr int32_t CoordinateLimit = 1 << 30;
 // turns away. One store of the integer by the unit itself, which rounds in its
 // rounding mode whatever the precision; a value beyond 32 bits stores the integer
 // indefinite (-2^31), turned away like any other far value. Needs the core's
-// control word (the invalid operation masked).
-inline int32_t RoundedPixel(Extended v)
+// control word (the invalid operation masked). Stored where pixel lies, by the
+// unit's own store where there is one.
+inline void RoundToPixelStore(Extended v, int32_t& pixel)
 {
-    int32_t pixel;
 #if defined(ZX_X87) && LDBL_MANT_DIG == 64 && !ZX_SOFT_EXTENDED
     __asm__("fistpl %0" : "=m"(pixel) : "t"(v) : "st");
 #else
@@ -155,18 +155,17 @@ inline int32_t RoundedPixel(Extended v)
     const Extended whole = ExtRint(v);
     pixel = ExtFabs(whole) < Extended(CoordinateLimit) ? static_cast<int32_t>(whole) : INT32_MIN;
 #endif
-    return pixel;
 }
 
-// Whether a RoundedPixel lies less than CoordinateLimit from 0.
+// Whether a rounded pixel (RoundToPixelStore) lies less than CoordinateLimit from 0.
 inline bool IsNearCentre(int32_t pixel)
 {
     return static_cast<uint32_t>(pixel) + uint32_t(CoordinateLimit - 1) <= 2u * uint32_t(CoordinateLimit - 1);
 }
 
-// RoundedPixel into pixel; returns IsNearCentre of it.
+// RoundToPixelStore; returns IsNearCentre of the pixel.
 inline bool RoundToPixel(Extended v, int32_t& pixel)
 {
-    pixel = RoundedPixel(v);
+    RoundToPixelStore(v, pixel);
     return IsNearCentre(pixel);
 }

@@ -15,9 +15,26 @@ struct PixelBuffer {
     int32_t stride;  // pixels from the start of one row to the start of the next
 };
 
-// Fills r, clipped to the buffer, with pixel: the general case, out of line. The
-// buffer's fields one by one, in registers, so that the inline path never builds
-// a copy of it.
+// Fills r, clipped to the buffer, with pixel: the general case, written out where
+// a caller's loop must not hold its values across a call.
+inline void FillClippedPixelsInline(uint32_t* pixels, int32_t width, int32_t height, int32_t stride,
+                                    const Rect& r, uint32_t pixel)
+{
+    const int32_t left = r.left > 0 ? r.left : 0;
+    const int32_t top = r.top > 0 ? r.top : 0;
+    const int32_t right = r.right < width ? r.right : width;
+    const int32_t bottom = r.bottom < height ? r.bottom : height;
+    if (left >= right || top >= bottom)
+        return;
+    uint32_t* row = pixels + static_cast<intptr_t>(top) * stride + left;
+    const int32_t count = right - left;
+    for (int32_t y = top; y < bottom; ++y, row += stride)
+        for (int32_t x = 0; x < count; ++x)
+            row[x] = pixel;
+}
+
+// The same out of line. The buffer's fields one by one, in registers, so that the
+// inline path never builds a copy of it.
 void FillClippedPixels(uint32_t* pixels, int32_t width, int32_t height, int32_t stride,
                        const Rect& r, uint32_t pixel);
 

@@ -11,6 +11,15 @@
 
 // ---- Drawing pass ---------------------------------------------------------
 
+// A loop of the frame whose fields are stored one by one: GCC's vectoriser would
+// pack neighbouring stores into vector registers, at more instructions than it
+// saves.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZX_FIELD_BY_FIELD __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define ZX_FIELD_BY_FIELD
+#endif
+
 struct ScreenPoint {
     int32_t x, y;
 };
