@@ -18,7 +18,8 @@ uint32_t ClockSeed(const SYSTEMTIME& t);
 // An argument of two or more characters loses its first, whatever it is: the rest of
 // the same text.
 const char* NormaliseCommandArg(const char* arg);
-// Exact, case-sensitive: "A"/"a", "S"/"s", "P"/"p"; anything else is settings.
+// Exactly one letter, in either case: "A"/"a", "S"/"s", "P"/"p"; anything else,
+// a longer argument included, is settings.
 SaverMode ModeOf(const char* arg);
 
 // The preview's parent from argument 2's decimal handle, or null when that names no

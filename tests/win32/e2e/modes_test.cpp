@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/win32/e2e/saver_process.h"
+#include "types/version.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_P(SettingsSwitch, OpensTheSettingsDialog)
     HWND dialog = WaitForTopWindow(saver.id, "#32770", StartLimit);
     ASSERT_NE(dialog, nullptr) << "no dialog";
     EXPECT_EQ(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
-    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v1.7");
+    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v" ZX_VERSION_SHORT);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDCANCEL)), L"Отмена") << "captions lost on the way";
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
