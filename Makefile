@@ -48,11 +48,11 @@ test-native: native
 	@$(SETUP) native-test
 	@ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
 
-# The tests' own Wine prefix, so that they never touch what make run's dialog saved
-# in build/wine.
+# Each test in a Wine world of its own (tools/wine-run.sh), never make run's
+# build/wine, where the dialog's settings stay.
 test-win32: win32
 	@$(SETUP) win32-test
-	@ZX_WINE_DIR=$(abspath build/wine-test) tools/with-wine.sh ctest --test-dir $(WIN32) --output-on-failure
+	@ctest --test-dir $(WIN32) --output-on-failure -j $(JOBS)
 
 test-web: native web
 	@$(SETUP) web-test
