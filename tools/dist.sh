@@ -6,7 +6,8 @@
 #   zentrix-VERSION-windows.zip   Zentrix.scr, README.txt (CRLF), LICENSE.txt
 #   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
 #   index.html                    the page, with its install links to the files beside it
-#   README.html, docs/            the README and its pictures, for the page's "how" link
+#   README.html, docs/            the README (the page's "how" link), the pages for
+#                                 developers and their pictures
 #   SHA256SUMS                    the SHA-256 of every file above
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -97,12 +98,7 @@ files+=("$deb_name")
 
 # ---- The page, and the README that its "how" link opens -------------------------
 cp "$work/web/index.html" "$out/index.html"
-"$python" tools/dist/release_files.py readme-html "$out/README.html" README.md
-# The pictures that the README shows, beside it.
-grep -o 'docs/[A-Za-z0-9_./-]*\.\(png\|gif\)' README.md | LC_ALL=C sort -u | while read -r picture; do
-  mkdir -p "$out/$(dirname "$picture")"
-  cp "$picture" "$out/$picture"
-done
+"$python" tools/dist/release_files.py readme-html "$out" README.md $(LC_ALL=C ls docs/*.md)
 files+=(index.html README.html)
 while read -r picture; do files+=("$picture"); done < <(cd "$out" && find docs -type f | LC_ALL=C sort)
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/win32/e2e/saver_process.h"
+#include "types/version.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_P(SettingsSwitch, OpensTheSettingsDialog)
     HWND dialog = WaitForTopWindow(saver.id, "#32770", StartLimit);
     ASSERT_NE(dialog, nullptr) << "no dialog";
     EXPECT_EQ(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
-    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v1.7");
+    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v" ZX_VERSION_SHORT);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDCANCEL)), L"Отмена") << "captions lost on the way";
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
@@ -177,6 +178,28 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
     EXPECT_EQ(PasswordCalls(), 0u) << "the preview asked for the password";
 }
 
+TEST_F(SaverTest, AFramedParentHoldsThePreviewInsideItsFrame)
+{
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                  320, 240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    PumpFor(100);
+    saver = StartSaver("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent)));
+    HWND child = WaitForChild(parent, StartLimit);
+    ASSERT_NE(child, nullptr) << "no preview window";
+    RECT inside, preview;
+    GetClientRect(parent, &inside);
+    GetWindowRect(child, &preview);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&preview), 2);
+    EXPECT_LT(inside.right, 320) << "the parent has no frame";
+    EXPECT_EQ(preview.left, 0);
+    EXPECT_EQ(preview.top, 0);
+    EXPECT_EQ(preview.right, inside.right);
+    EXPECT_EQ(preview.bottom, inside.bottom);
+    DestroyWindow(parent);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+}
+
 TEST_F(SaverTest, ARunningPreviewNeverStopsAFullScreenStart)
 {
     HWND parent = MakePreviewParent();
@@ -196,13 +219,22 @@ class PreviewWithoutWindow : public SaverTest,
 
 TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
 {
+    // The named windows, made here: one destroyed again, one message-only (the
+    // desktop's own window is there already).
     std::string arguments = GetParam();
-    if (arguments == "dead") {
-        HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    nullptr, nullptr);
-        DestroyWindow(gone);
-        arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(gone));
+    HWND named = nullptr;
+    if (arguments == "dead" || arguments == "message-only") {
+        named = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10,
+                                arguments == "dead" ? nullptr : HWND_MESSAGE, nullptr, nullptr,
+                                nullptr);
+        ASSERT_NE(named, nullptr);
+        if (arguments == "dead")
+            DestroyWindow(named);
+    } else if (arguments == "desktop") {
+        named = GetDesktopWindow();
     }
+    if (named != nullptr)
+        arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(named));
     saver = StartSaver(arguments);
     HWND box = WaitForTopWindow(saver.id, "#32770", StartLimit);
     ASSERT_NE(box, nullptr) << "no message box";
@@ -211,10 +243,13 @@ TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
     EXPECT_TRUE(StillRunning(saver, 300)) << "the box must wait for its answer";
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+    if (GetParam() == "message-only")
+        DestroyWindow(named);
 }
 
 // "-" reads as -3, the parent of message-only windows, as 4294967293 does.
 INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindow,
-                         ::testing::Values("/p", "/P", "dead", "/p -", "/p 4294967293"));
+                         ::testing::Values("/p", "/P", "dead", "/p -", "/p 4294967293",
+                                           "desktop", "message-only"));
 
 }  // namespace

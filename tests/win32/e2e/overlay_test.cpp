@@ -1,8 +1,9 @@
-// The real screen of the saver: with ShowFPS on, white text at (10, 10) that reads
+// The real screen of the saver: with ShowFPS on, white text at the overlay's corner that reads
 // as a plausible rate followed by the Russian suffix; with it off, nothing there;
 // and over many frames one grey cloud on black and nothing left behind.
 #include <gtest/gtest.h>
 
+#include "render/overlay.h"
 #include "tests/win32/e2e/saver_process.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int CloudPoints = 200;  // the saver's cloud, each point a 3 x 3 squar
 const RECT Corner = {0, 0, 160, 32};
 
 // What the saver draws for a rate: the same text through the same font (a memory
-// device context's default), white on black, at (10, 10).
+// device context's default), white on black, at the overlay's corner.
 Picture OverlayFor(int rate)
 {
     std::wstring text = std::to_wstring(rate) + L" кадр/с  ";
@@ -23,7 +24,7 @@ Picture OverlayFor(int rate)
     MemoryBitmap m = MakeMemoryBitmap(p.width, p.height);
     SetTextColor(m.dc, RGB(255, 255, 255));
     SetBkColor(m.dc, RGB(0, 0, 0));
-    TextOutW(m.dc, 10, 10, text.c_str(), static_cast<int>(text.size()));
+    TextOutW(m.dc, OverlayLeft, OverlayTop, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
     p.pixels.assign(m.bits, m.bits + p.width * p.height);
     for (uint32_t& v : p.pixels)

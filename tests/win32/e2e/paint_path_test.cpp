@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "render/overlay.h"
 #include "host/win32/host.h"
 #include "tests/win32/unit/password_module.h"
 #include "types/random.h"
@@ -106,7 +107,7 @@ Picture ReadWindow(HWND window)
     return CaptureScreen(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
 }
 
-// The overlay as the painter draws it: its text through GDI at (10, 10), white on
+// The overlay as the painter draws it: its text through GDI at the overlay's corner, white on
 // black in a memory device context's default font, over the run's buffer.
 Rect OverlayBox = {0, 0, 0, 0};
 
@@ -120,13 +121,13 @@ Rect DrawOverlay(const PixelBuffer&)
     std::memcpy(m.bits, SoftRun.Pixels.data(), SoftRun.Pixels.size() * sizeof(uint32_t));
     SetTextColor(m.dc, RGB(255, 255, 255));
     SetBkColor(m.dc, RGB(0, 0, 0));
-    TextOutW(m.dc, 10, 10, text, length);
+    TextOutW(m.dc, OverlayLeft, OverlayTop, text, length);
     SIZE extent = {};
     GetTextExtentPoint32W(m.dc, text, length, &extent);
     GdiFlush();
     std::memcpy(SoftRun.Pixels.data(), m.bits, SoftRun.Pixels.size() * sizeof(uint32_t));
     EndMemoryBitmap(m);
-    OverlayBox = Rect{10, 10, 10 + extent.cx, 10 + extent.cy};
+    OverlayBox = Rect{OverlayLeft, OverlayTop, OverlayLeft + extent.cx, OverlayTop + extent.cy};
     return OverlayBox;
 }
 
