@@ -3,12 +3,13 @@
 #   make check  the native build and its tests only: the quick loop for the core
 #   make run    installs what is missing, builds, and shows the saver
 #   make dist   installs what it needs, builds the release files into build/dist
+#   make pictures  draws docs/' gallery and morph again with the native tool
 # Each installs only the package groups of tools/setup.sh that it needs. Built files
 # land under build/: build/native (tools, the hack, native tests), build/win32
 # (Zentrix.scr, Windows tests), build/web (the page, index.html), build/dist (the
 # release).
 .PHONY: all native win32 web test check test-native test-win32 test-web test-dist run dist dist-check \
-        suite-native suite-win32 suite-web suite-dist install uninstall clean
+        suite-native suite-win32 suite-web suite-dist pictures install uninstall clean
 
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
@@ -95,6 +96,11 @@ test-dist: dist native win32
 
 suite-dist:
 	@tools/dist-test.sh
+
+# docs/' gallery and morph drawn again by the native tool (after a change to the
+# figures or the picker); the test pictures fails until they are.
+pictures: native
+	@tools/pictures.sh
 
 # The same commit made twice from clean, in two folders: the same bytes.
 dist-check:
