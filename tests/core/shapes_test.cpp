@@ -1,4 +1,4 @@
-// The shape library: the builders' guards, the 17 figures against their stated
+// The shape library: the builders' guards, the figures against their stated
 // slots, repeats, ranges and distances, and the picker's cycle rules.
 #include <gtest/gtest.h>
 
