@@ -1,13 +1,18 @@
 // The measuring tools' floor: a maximised topmost popup with the saver's frame timer
 // (a second thread invalidating it every frame period) whose paint does nothing but
 // validate, so that what it costs is the cost of the timer and the messages alone.
-// A key press ends it; at the end it writes its paint count as the saver does when
-// ZENTRIX_PAINT_COUNT names a file. State: the window and the counts, main thread;
-// the timer thread reads the window and the end flag.
+// Built with ZX_PEER it is the peer instead: the plainest program a competent
+// engineer would write for the saver's picture, 200 squares of 3 x 3 pixels in
+// different greys moving about, each paint filling the old squares black and the
+// new ones grey with FillRect straight onto the window's DC. A key press ends it;
+// at the end it writes its paint count as the saver does when ZENTRIX_PAINT_COUNT
+// names a file. State: the window, the squares and the counts, main thread; the
+// timer thread reads the window and the end flag.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -16,6 +21,59 @@ HWND Window = nullptr;
 std::atomic<bool> Ending{false};
 long Paints = 0;
 DWORD StartTick = 0;
+
+#ifdef ZX_PEER
+constexpr int Side = 3, SquareCount = 200;
+struct Square {
+    int x, y, dx, dy;
+    bool drawn;
+};
+Square Squares[SquareCount];
+
+void PaintSquares(HDC dc)
+{
+    RECT client;
+    GetClientRect(Window, &client);
+    if (client.right <= Side || client.bottom <= Side)
+        return;
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const HBRUSH grey = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    for (Square& s : Squares) {
+        RECT r = {s.x, s.y, s.x + Side, s.y + Side};
+        if (s.drawn) {
+            FillRect(dc, &r, black);
+        } else {
+            s.x %= client.right - Side;
+            s.y %= client.bottom - Side;
+            s.drawn = true;
+        }
+        if (s.x + s.dx < 0 || s.x + s.dx > client.right - Side)
+            s.dx = -s.dx;
+        if (s.y + s.dy < 0 || s.y + s.dy > client.bottom - Side)
+            s.dy = -s.dy;
+        s.x += s.dx;
+        s.y += s.dy;
+    }
+    for (const Square& s : Squares) {
+        // A grey from 40 to 255 that follows the square about the screen.
+        const int level = 40 + 215 * (s.x + s.y) / (client.right + client.bottom);
+        SetDCBrushColor(dc, RGB(level, level, level));
+        RECT r = {s.x, s.y, s.x + Side, s.y + Side};
+        FillRect(dc, &r, grey);
+    }
+}
+
+void StartSquares()
+{
+    std::srand(9);
+    const auto speed = [] { return (std::rand() % 2 + 1) * (std::rand() % 2 ? 1 : -1); };
+    for (Square& s : Squares)
+        s = {std::rand() % 4096, std::rand() % 4096, speed(), speed(), false};
+}
+#else
+void PaintSquares(HDC) {}
+void StartSquares() {}
+#endif
 
 DWORD WINAPI TimerThread(LPVOID)
 {
@@ -43,7 +101,7 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(window, &ps);
+        PaintSquares(BeginPaint(window, &ps));
         EndPaint(window, &ps);
         ++Paints;
         return 0;
@@ -77,6 +135,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                              WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (Window == nullptr)
         return 1;
+    StartSquares();
     ShowWindow(Window, SW_SHOWMAXIMIZED);
     StartTick = GetTickCount();
     HANDLE timer = CreateThread(nullptr, 0, TimerThread, nullptr, 0, nullptr);
