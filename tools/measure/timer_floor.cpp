@@ -12,7 +12,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
+
+#include "tools/measure/peer_squares.h"
 
 namespace {
 
@@ -23,56 +24,36 @@ long Paints = 0;
 DWORD StartTick = 0;
 
 #ifdef ZX_PEER
-constexpr int Side = 3, SquareCount = 200;
-struct Square {
-    int x, y, dx, dy;
-    bool drawn;
-};
-Square Squares[SquareCount];
+peer::Square Squares[peer::Count];
+bool Started = false;
 
 void PaintSquares(HDC dc)
 {
     RECT client;
     GetClientRect(Window, &client);
-    if (client.right <= Side || client.bottom <= Side)
+    const int w = client.right, h = client.bottom;
+    if (w <= peer::Side || h <= peer::Side)
         return;
+    if (!Started) {
+        peer::Start(Squares, w, h);
+        Started = true;
+    }
     const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     const HBRUSH grey = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
-    for (Square& s : Squares) {
-        RECT r = {s.x, s.y, s.x + Side, s.y + Side};
-        if (s.drawn) {
-            FillRect(dc, &r, black);
-        } else {
-            s.x %= client.right - Side;
-            s.y %= client.bottom - Side;
-            s.drawn = true;
-        }
-        if (s.x + s.dx < 0 || s.x + s.dx > client.right - Side)
-            s.dx = -s.dx;
-        if (s.y + s.dy < 0 || s.y + s.dy > client.bottom - Side)
-            s.dy = -s.dy;
-        s.x += s.dx;
-        s.y += s.dy;
+    for (peer::Square& s : Squares) {
+        const RECT r = {s.x, s.y, s.x + peer::Side, s.y + peer::Side};
+        FillRect(dc, &r, black);
+        peer::Step(s, w, h);
     }
-    for (const Square& s : Squares) {
-        // A grey from 40 to 255 that follows the square about the screen.
-        const int level = 40 + 215 * (s.x + s.y) / (client.right + client.bottom);
+    for (const peer::Square& s : Squares) {
+        const int level = peer::Grey(s, w, h);
         SetDCBrushColor(dc, RGB(level, level, level));
-        RECT r = {s.x, s.y, s.x + Side, s.y + Side};
+        const RECT r = {s.x, s.y, s.x + peer::Side, s.y + peer::Side};
         FillRect(dc, &r, grey);
     }
 }
-
-void StartSquares()
-{
-    std::srand(9);
-    const auto speed = [] { return (std::rand() % 2 + 1) * (std::rand() % 2 ? 1 : -1); };
-    for (Square& s : Squares)
-        s = {std::rand() % 4096, std::rand() % 4096, speed(), speed(), false};
-}
 #else
 void PaintSquares(HDC) {}
-void StartSquares() {}
 #endif
 
 DWORD WINAPI TimerThread(LPVOID)
@@ -135,7 +116,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
                              WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (Window == nullptr)
         return 1;
-    StartSquares();
     ShowWindow(Window, SW_SHOWMAXIMIZED);
     StartTick = GetTickCount();
     HANDLE timer = CreateThread(nullptr, 0, TimerThread, nullptr, 0, nullptr);

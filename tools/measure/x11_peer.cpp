@@ -13,13 +13,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "tools/measure/peer_squares.h"
+
 namespace {
 
-constexpr int Side = 3, FramePeriodMs = 10, MaxSquares = 200;
-
-struct Square {
-    int x, y, dx, dy;
-};
+constexpr int FramePeriodMs = 10;
 
 long NowMs()
 {
@@ -32,9 +30,9 @@ long NowMs()
 
 int main(int argc, char** argv)
 {
-    int count = MaxSquares;
+    int count = peer::Count;
     if (argc == 3 && std::strcmp(argv[1], "-squares") == 0)
-        count = std::min(std::atoi(argv[2]), MaxSquares);
+        count = std::max(0, std::min(std::atoi(argv[2]), peer::Count));
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "x11-peer: no display\n");
@@ -46,29 +44,20 @@ int main(int argc, char** argv)
     const GC gc = XCreateGC(display, root, 0, nullptr);
     XSetForeground(display, gc, BlackPixel(display, DefaultScreen(display)));
     XFillRectangle(display, root, gc, 0, 0, a.width, a.height);
-    Square squares[MaxSquares];
-    XRectangle old[MaxSquares], grey[MaxSquares];
-    std::srand(9);
-    const auto speed = [] { return (std::rand() % 2 + 1) * (std::rand() % 2 ? 1 : -1); };
-    for (int i = 0; i < count; ++i) {
-        squares[i] = {std::rand() % (a.width - Side), std::rand() % (a.height - Side), speed(), speed()};
-        old[i] = {short(squares[i].x), short(squares[i].y), Side, Side};
-    }
-    int greyOf[MaxSquares], order[MaxSquares];
+    peer::Square squares[peer::Count];
+    peer::Start(squares, a.width, a.height);
+    XRectangle old[peer::Count], grey[peer::Count];
+    for (int i = 0; i < count; ++i)
+        old[i] = {short(squares[i].x), short(squares[i].y), peer::Side, peer::Side};
+    int greyOf[peer::Count], order[peer::Count];
     for (long due = NowMs();; due += FramePeriodMs) {
         XSetForeground(display, gc, 0);
         XFillRectangles(display, root, gc, old, count);
         for (int i = 0; i < count; ++i) {
-            Square& s = squares[i];
-            if (s.x + s.dx < 0 || s.x + s.dx > a.width - Side)
-                s.dx = -s.dx;
-            if (s.y + s.dy < 0 || s.y + s.dy > a.height - Side)
-                s.dy = -s.dy;
-            s.x += s.dx;
-            s.y += s.dy;
-            old[i] = {short(s.x), short(s.y), Side, Side};
-            // A grey from 40 to 255 that follows the square about the screen.
-            greyOf[i] = 40 + 215 * (s.x + s.y) / (a.width + a.height);
+            peer::Square& s = squares[i];
+            peer::Step(s, a.width, a.height);
+            old[i] = {short(s.x), short(s.y), peer::Side, peer::Side};
+            greyOf[i] = peer::Grey(s, a.width, a.height);
             order[i] = i;
         }
         std::sort(order, order + count, [&](int p, int q) { return greyOf[p] < greyOf[q]; });
