@@ -28,6 +28,7 @@ struct HackOptions : SaverOptions {
     bool fullPut = false;         // copy the whole window every frame
     bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
     bool countPuts = false;       // after -frames, print the pixels put per frame
+    bool syncEach = false;        // wait for the server after every frame
 };
 
 using HackOption = OptionRow<HackOptions>;

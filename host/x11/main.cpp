@@ -162,7 +162,8 @@ void ChooseWindow(int& width, int& height)
     if (!OwnWindow)
         // XScreenSaver holds the keyboard and pointer and ends the saver itself.
         XSelectInput(TheDisplay, TheWindow, StructureNotifyMask | ExposureMask);
-    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm};
+    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm,
+                         Options.syncEach};
     width = attributes.width;
     height = attributes.height;
 }

@@ -33,6 +33,8 @@ const HackOption OptionTable[] = {
      &H::fullPut},
     {"-put-bounds", nullptr, S::Hooks, "copy the changes' bounding rectangles, not each piece", D::SetTrue,
      &H::putBounds},
+    {"-sync-each", nullptr, S::Hooks, "wait for the server after every frame (to measure against)", D::SetTrue,
+     &H::syncEach},
     {"-count-puts", nullptr, S::Hooks, "after -frames, print the pixels put per frame on stderr", D::SetTrue,
      &H::countPuts},
     {"-h", nullptr, S::Unlisted, nullptr, D::Help},
