@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr DWORD StartLimit = 5000;  // ms for a window to appear
-constexpr DWORD ExitLimit = 5000;   // ms for the process to end once it should
+constexpr DWORD StartLimit = EventLimit;  // for a window to appear
+constexpr DWORD ExitLimit = EventLimit;   // for the process to end once it should
 
 using SaverTest = SaverFixture;
 
@@ -35,17 +35,14 @@ TEST_P(FullScreenSwitch, CoversTheDesktopWithAGreyCloud)
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
 
-    Sleep(1000);
-    Picture first = CaptureScreen();
-    CloudCheck c = CheckCloud(first);
+    ASSERT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the saver does not paint";
+    CloudCheck c = CheckCloud(CaptureScreen());
     EXPECT_GE(c.lit, 300);
     EXPECT_LE(c.lit, 1800);
     EXPECT_EQ(c.notGrey, 0);
     EXPECT_EQ(c.outsideBlocks, 0);
 
-    Sleep(1000);
-    EXPECT_GT(DifferentPixels(first, CaptureScreen()), 0) << "the cloud does not move";
-    EXPECT_TRUE(StillRunning(saver));
+    EXPECT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the cloud does not move";
 }
 
 INSTANTIATE_TEST_SUITE_P(RunSwitches, FullScreenSwitch,
@@ -61,7 +58,7 @@ TEST_F(SaverTest, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
         EXPECT_EQ(WaitForExit(second, ExitLimit), 0u) << arguments;
         StopSaver(second);
     }
-    EXPECT_TRUE(StillRunning(saver, 500));
+    EXPECT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the first saver no longer paints";
     EXPECT_NE(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
 }
 
@@ -85,7 +82,7 @@ TEST_F(SaverTest, TwoStartsAtOnceGiveOneSaver)
         EXPECT_EQ(WaitForExit(loser, 0), 0u) << "round " << round << ": two savers";
         EXPECT_NE(WaitForTopWindow(winner.id, "Zentrix", StartLimit), nullptr)
             << "round " << round;
-        EXPECT_TRUE(StillRunning(winner, 300)) << "round " << round;
+        EXPECT_TRUE(WaitForFrames(winner, 2, EventLimit)) << "round " << round;
         StopSaver(saver);
         StopSaver(second);
         if (HasFailure())
@@ -132,9 +129,7 @@ TEST_F(SaverTest, PasswordChangeShowsNoWindowOfItsOwn)
 // on this test's thread.
 HWND MakePreviewParent()
 {
-    HWND parent = MakePlainWindow("PreviewParent", BLACK_BRUSH, RECT{300, 200, 452, 312});
-    PumpFor(100);
-    return parent;
+    return MakePlainWindow("PreviewParent", BLACK_BRUSH, RECT{300, 200, 452, 312});
 }
 
 HWND WaitForChild(HWND parent, DWORD ms)
@@ -168,13 +163,14 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
     // Under Wine a child window whose parent belongs to another process draws into
     // nothing that reaches the screen, so the preview's pixels cannot be read back
     // here; the one-pixel squares are checked where the DIB section filled by the
-    // core is compared with the software run.
-    PumpFor(1000);
+    // core is compared with the software run. So the inputs are sent, each taken
+    // when the call returns, and a preview that took one for a close would be gone
+    // within its half a second's exit wait.
     const UINT inputs[] = {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL,
                            WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
                            WM_MOUSEMOVE, WM_MOUSEMOVE};
     for (UINT message : inputs)
-        PostMessageA(child, message, message == WM_KEYDOWN ? 'A' : 0, 0);
+        SendMessageA(child, message, message == WM_KEYDOWN ? 'A' : 0, 0);
     EXPECT_TRUE(StillRunning(saver, 1000)) << "input ended the preview";
 
     DestroyWindow(parent);
@@ -213,7 +209,7 @@ TEST_F(SaverTest, ARunningPreviewNeverStopsAFullScreenStart)
     second = StartSaver("/s");
     EXPECT_NE(WaitForTopWindow(second.id, "Zentrix", StartLimit), nullptr)
         << "the preview stopped the full-screen saver";
-    EXPECT_TRUE(StillRunning(second, 300));
+    EXPECT_TRUE(WaitForFrames(second, 2, EventLimit)) << "the full-screen saver does not paint";
     EXPECT_TRUE(StillRunning(saver)) << "the full-screen start stopped the preview";
     DestroyWindow(parent);
 }

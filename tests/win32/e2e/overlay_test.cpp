@@ -55,10 +55,15 @@ using OverlayTest = SaverFixture;
 TEST_F(OverlayTest, ShowsAPlausibleRateInTheCorner)
 {
     SetSetting("ShowFPS", "1");
+    const DWORD started = GetTickCount();
     saver = StartSaver("/s");
-    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
-    Sleep(2000);
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
+    // The text is the average rate since the animation started: at least the frames
+    // seen here, over all the time since the process was made.
+    constexpr int Seen = 50;
+    ASSERT_TRUE(WaitForFrames(saver, Seen, EventLimit)) << "the saver does not paint";
     Picture shown = CaptureScreen(Corner);
+    const int leastRate = static_cast<int>(Seen * 1000 / (GetTickCount() - started));
     ASSERT_GT(WhitePixels(shown), 50) << "no white text in the corner";
 
     int best = -1, bestMismatch = INT32_MAX;
@@ -69,31 +74,34 @@ TEST_F(OverlayTest, ShowsAPlausibleRateInTheCorner)
             bestMismatch = mismatch;
         }
     }
-    // The timer asks for a frame every 10 ms; a frame takes far less.
-    EXPECT_GE(best, 20);
+    // The timer asks for a frame every 10 ms: no more than 100 a second, and a
+    // little for the clock's steps.
+    EXPECT_GE(best, leastRate);
     EXPECT_LE(best, 110);
     EXPECT_LE(bestMismatch, 10) << "the text is not the overlay for " << best;
-    std::printf("overlay reads %d frames per second\n", best);
+    std::printf("overlay reads %d frames per second, this test saw at least %d\n", best,
+                leastRate);
 }
 
 TEST_F(OverlayTest, DrawsNothingWhenOff)
 {
     saver = StartSaver("/s");
-    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
-    Sleep(1500);
-    // The cloud starts in the middle of the screen and is far from the corner yet.
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
+    // The overlay would be there from the first frame on; the cloud starts in the
+    // middle of the screen and is far from the corner yet.
+    ASSERT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the saver does not paint";
     EXPECT_EQ(CheckCloud(CaptureScreen(Corner)).lit, 0);
 }
 
 TEST_F(OverlayTest, ManyFramesShowOneGreyCloudAndNoTrails)
 {
     saver = StartSaver("/s");
-    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
-    Sleep(500);
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
     // A frame copies only what it changed: a square left behind by the copy would
-    // stay lit and add to the count, frame after frame.
+    // stay lit and add to the count, frame after frame. Some frames between reads.
     int most = 0, reads = 0;
-    for (int i = 0; i < 40; ++i, Sleep(150)) {
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(WaitForFrames(saver, 4, EventLimit)) << "read " << i << ": no frames";
         const CloudCheck c = CheckCloud(CaptureScreen());
         EXPECT_EQ(c.notGrey, 0) << "read " << i;
         EXPECT_EQ(c.outsideBlocks, 0) << "read " << i;

@@ -30,7 +30,6 @@ namespace {
 const char RecorderClass[] = "ZentrixPaintPathTest";
 const char CoverClass[] = "ZentrixPaintPathCover";
 const POINT WindowOrigin = {100, 80};
-DWORD WaitMs = 60;
 
 struct Event {
     enum Kind { Create, Size, Paint } kind;
@@ -95,10 +94,11 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 // The window's client area as the screen shows it, once Wine has put the window's
-// contents on the screen: it does so when the program waits for messages.
+// contents on the screen: it does so when the program waits for messages, and a
+// wait that returns at once is enough for the read that follows to see it.
 Picture ReadWindow(HWND window)
 {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, WaitMs, QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     Pump();
     RECT client;
     GetClientRect(window, &client);
