@@ -205,6 +205,12 @@ FunctionEnd
 ; ---- Install ---------------------------------------------------------------------
 
 Section "Zentrix"
+  ; The user's programs folder may not be there yet; where the setup makes it, the
+  ; removal takes it away again when it is empty.
+  StrCpy $1 0
+  ${IfNot} ${FileExists} "$INSTDIR\..\*.*"
+    StrCpy $1 1
+  ${EndIf}
   SetOutPath "$SaverDir"
   File "/oname=Zentrix.scr" "${SCR}"
   SetOutPath "$INSTDIR"
@@ -222,6 +228,9 @@ Section "Zentrix"
   !insertmacro EntryWrite "QuietUninstallString" "$\"$INSTDIR\Uninstall.exe$\" /S"
   !insertmacro EntryWriteDword "NoModify" 1
   !insertmacro EntryWriteDword "NoRepair" 1
+  ${If} $1 == 1
+    !insertmacro EntryWriteDword "MadeParentFolder" 1
+  ${EndIf}
   ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
   ${If} $AllUsers == 1
     ${GetSize} "$SaverDir" "/M=Zentrix.scr /S=0K /G=0" $3 $1 $2
@@ -373,11 +382,19 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  ${If} $Root == HKLM
+    ReadRegDWORD $3 HKLM "${ENTRY}" "MadeParentFolder"
+  ${Else}
+    ReadRegDWORD $3 HKCU "${ENTRY}" "MadeParentFolder"
+  ${EndIf}
   Delete "$6"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
+  ${If} $3 == 1
+    RMDir "$INSTDIR\.."
+  ${EndIf}
   ${If} $Root == HKLM
     DeleteRegKey HKLM "${ENTRY}"
     ReadRegStr $0 HKCU "${ENTRY}" "InstallLocation"

@@ -2,7 +2,8 @@
 // this program tells it when a page is there to take them. One run, one wait, on
 // its main thread.
 //   setup_pages.exe shows TITLE TEXT   waits until a visible window titled TITLE shows
-//                                      a visible control TEXT ('&' left out), brings
+//                                      a visible control TEXT (both without '&' and
+//                                      trailing blanks), brings
 //                                      it to the front; 1 with what it saw after a minute
 //   setup_pages.exe gone TITLE         waits until no window titled TITLE is left
 #include <windows.h>
@@ -25,6 +26,8 @@ std::wstring Widen(const char* text)
     return wide;
 }
 
+// The text as shown: without the '&' of the keys, and without the blank that the
+// setup's last page leaves after its title.
 std::wstring TextOf(HWND window)
 {
     wchar_t buffer[1024] = {};
@@ -33,6 +36,8 @@ std::wstring TextOf(HWND window)
     for (const wchar_t* c = buffer; *c; ++c)
         if (*c != L'&')
             text += *c;
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
     return text;
 }
 
