@@ -93,7 +93,7 @@ shlibs=${shlibs#shlibs:Depends=}
 [ -n "$shlibs" ] || { echo "dist: dpkg-shlibdeps found no libraries" >&2; exit 1; }
 find "$pkg" -type d -exec chmod 755 {} +
 find "$pkg/usr" -type f -exec chmod 644 {} +
-chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix"
+chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix" "$pkg/usr/bin/zentrix-xscreensaver"
 # Installed-Size as dpkg-gencontrol counts it: KiB of each file rounded up, one for
 # each folder.
 size=$(find "$pkg/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |

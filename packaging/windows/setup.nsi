@@ -365,8 +365,8 @@ Section "Uninstall"
       DeleteRegValue HKCU "${DESKTOP}" "SCRNSAVE.EXE"
     ${EndIf}
     ${If} $4 == 1
+      ; It writes ScreenSaveActive, and tells the system.
       System::Call "user32::SystemParametersInfo(i ${SPI_SETSCREENSAVEACTIVE}, i $8, p 0, i ${SPIF_UPDATEINIFILE_SENDCHANGE})"
-      WriteRegStr HKCU "${DESKTOP}" "ScreenSaveActive" $8
     ${Else}
       System::Call "user32::SystemParametersInfo(i ${SPI_SETSCREENSAVEACTIVE}, i 0, p 0, i 0)"
       DeleteRegValue HKCU "${DESKTOP}" "ScreenSaveActive"

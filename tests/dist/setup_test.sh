@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows setup program as a user meets it, in a fresh Wine prefix whose user has
-# another screen saver chosen: installed silently for the user (the saver set, its
+# another screen saver chosen: installed silently for the user, twice (the saver set, its
 # Apps & features entry, /s and /c from the installed place, the dialog's OK saving
 # the settings), installed for everyone with its pages driven by keys and then for the
 # user beside it, the two removed (the one for everyone first) and once more for the
@@ -118,12 +118,18 @@ mine=$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')\\Programs\\Zentrix
 everyone='C:\Program Files\Zentrix'
 system='C:\windows\system32'
 
-echo "---- For the user, silently"
+echo "---- For the user, silently, twice (as a new version would be installed)"
 wine "$setup" /S || say_fail "setup /S failed"
+wine "$setup" /S || say_fail "setup /S over the first install failed"
 check_entry "$user_entry" "$mine" "$mine"
 check_saver "$mine\\Zentrix.scr" 1 "after /S"
 [ "$(listed)" = 1 ] || say_fail "wine uninstaller --list does not list Zentrix once"
 check_runs "$mine\\Zentrix.scr"
+# The installed read-me says where it went and how it goes.
+for words in '%LOCALAPPDATA%\Programs\Zentrix' '"%LOCALAPPDATA%\Programs\Zentrix\Uninstall.exe" /S' \
+             'Settings > Apps > Installed apps'; do
+  tr -d '\r' <"$(unix "$mine\\README.txt")" | tr '\n' ' ' | grep -qF "$words" || say_fail "README.txt does not say $words"
+done
 uninstall_quietly "$user_entry"
 check_saver "$previous" 0 "after its removal"
 same_as_before removed-mine
@@ -155,7 +161,7 @@ same_as_before removed-both
 
 echo "---- For the user, by its pages, the box cleared"
 wine "$setup" & s=$!
-on_page "$title" "Make Zentrix the screen saver" alt+s Return
+on_page "$title" "Only for me, into $mine" alt+s Return
 on_page "$title" "Zentrix is installed" Return
 wait $s || say_fail "the setup with the box cleared failed"
 check_entry "$user_entry" "$mine" "$mine"
