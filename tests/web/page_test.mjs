@@ -229,7 +229,7 @@ async function checkLive(base) {
       await sleep(500);
       const white = await tab.evaluate(`(() => { const d = document.getElementById("view").getContext("2d")
         .getImageData(10, 10, 80, 16).data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128) ++n; return n; })()`);
-      const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+      const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
       check(white > 10 && / кадр\/с$/.test(text), `live page: the overlay shows "${text}"`);
     }
     await click();
@@ -244,6 +244,17 @@ async function checkLive(base) {
   const entered = await tab.until("document.fullscreenElement === document.getElementById('view')", 3000);
   check(entered, "live page: the button shows the canvas full screen");
   if (entered) {
+    // The middle button and the system keys (F10, a key with Alt held) do not leave;
+    // the frames after them still show full screen.
+    for (const type of ["mousePressed", "mouseReleased"])
+      await tab.send("Input.dispatchMouseEvent", { type, x: 50, y: 50, button: "middle", clickCount: 1 });
+    for (const key of [{ key: "F10", code: "F10", modifiers: 0 }, { key: "a", code: "KeyA", modifiers: 1 }]) {
+      await tab.send("Input.dispatchKeyEvent", { type: "keyDown", ...key });
+      await tab.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+    }
+    await tab.evaluate(`new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(0))))`);
+    check(await tab.evaluate("document.fullscreenElement !== null"),
+          "live page: the middle button, F10 and Alt with a key do not leave full screen");
     await tab.send("Input.dispatchKeyEvent", { type: "keyDown", key: "a", code: "KeyA", text: "a" });
     await tab.send("Input.dispatchKeyEvent", { type: "keyUp", key: "a", code: "KeyA" });
     check(await tab.until("document.fullscreenElement === null", 3000), "live page: a key leaves full screen");
@@ -305,6 +316,9 @@ const BadAddresses = [
   ["unsort=yes", "bad value for unsort: 'yes' (want 0 or 1)", null],
   ["preview=2", "bad value for preview: '2' (want 0 or 1)", null],
   ["seed=1&colour=red", "unknown parameter 'colour'", null],
+  // The names an object has from its prototype.
+  ...["constructor", "__proto__", "toString", "valueOf", "hasOwnProperty"].map(
+    (name) => [`${name}=1`, `unknown parameter '${name}'`, null]),
 ];
 
 // The tool's refusal, worded for the page: no program name, no dashes.
@@ -370,6 +384,22 @@ async function checkLongStill(base) {
     let n = 0; for (let i = 0; i < p.length; i += 4) if (p[i] > 0) ++n; return n; })()`));
   check(stopped === true && c !== null && d !== null && c.frame === d.frame && c.frame < 1000000 && lit > 50,
         `long still: Stop ends it and shows the frame reached ("${d && d.text}", ${lit} lit pixels)`);
+  await tab.close();
+}
+
+// A still on a canvas too big to make within a slice says so before it begins; one
+// just below that size says nothing.
+async function checkBigStill(base) {
+  const tab = await openTab(800, 600);
+  for (const [size, said] of [["4097x4096", true], ["4096x4096", false]]) {
+    await tab.send("Page.navigate", { url: `${base}?size=${size}` });
+    const done = await within(40000, tab.until(
+      `location.search === "?size=${size}" && document.body?.dataset.still === "done"`, 30000));
+    const notice = await within(2000, tab.evaluate(`document.body.dataset.notice ?? ""`));
+    const want = said ? new RegExp(`^Making a canvas of ${size.replace("x", " × ")} pixels \\(64 MiB\\).*a while`) : /^$/;
+    check(done === true && want.test(notice), `big still ${size}: drawn, ${said ? "said so first" : "nothing said"} ("${notice}")`);
+  }
+  check(tab.errors.length === 0, `big still: no console error ${tab.errors.join("; ")}`);
   await tab.close();
 }
 
@@ -578,7 +608,7 @@ async function measureLiveRate(base, w, h) {
   await tab.send("Page.navigate", { url: base });
   await tab.until("window.zentrix !== undefined");
   await sleep(5000);
-  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
   console.log(`measure live page ${w}x${h}: "${text}" (the overlay's average since the start)`);
   await tab.close();
 }
@@ -600,6 +630,7 @@ try {
   await checkLive(httpBase);
   await checkBadAddresses(fileBase);
   await checkLongStill(fileBase);
+  await checkBigStill(fileBase);
   await checkKept(fileBase);
   await checkReducedMotion(fileBase);
   await checkShortWindow(fileBase);
