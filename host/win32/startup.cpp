@@ -140,22 +140,12 @@ HWND PreviewParent(const char* text)
     return parent;
 }
 
-// The class registered, or the message that says it cannot be.
-static bool SaverClassRegistered()
+// ok, or the message that says what went wrong, and false.
+static bool OrSay(bool ok, const char* text)
 {
-    if (RegisterSaverClass())
-        return true;
-    ShowError(NoClassText);
-    return false;
-}
-
-// The saver window made, or the message that says it cannot be.
-static bool SaverWindowMade()
-{
-    if (Saver.Window != nullptr)
-        return true;
-    ShowError(NoWindowText);
-    return false;
+    if (!ok)
+        ShowError(text);
+    return ok;
 }
 
 // The window's first paint, then the frame timer.
@@ -173,14 +163,14 @@ static void StartFrameTimer()
 // state. Returns false when it ended before the message loop.
 static bool RunFullScreen()
 {
-    if (AnotherSaverRuns(true) || !SaverClassRegistered())
+    if (AnotherSaverRuns(true) || !OrSay(RegisterSaverClass(), NoClassText))
         return false;
     Startup.PreviousActiveWindow = GetActiveWindow();
     // Created 0 x 0: showing it maximised gives the popup the screen's size,
     // whatever that is, and the size handler makes the back buffer then.
     Saver.Window = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
-    if (!SaverWindowMade())
+    if (!OrSay(Saver.Window != nullptr, NoWindowText))
         return false;
     ShowCursor(FALSE);
     ShowWindow(Saver.Window, SW_SHOWMAXIMIZED);
@@ -206,7 +196,7 @@ static bool RunFullScreen()
 // when it ended before the message loop.
 static bool RunPreview()
 {
-    if (AnotherSaverRuns(false) || !SaverClassRegistered())
+    if (AnotherSaverRuns(false) || !OrSay(RegisterSaverClass(), NoClassText))
         return false;
     HWND parent = PreviewParent(Argument(2));
     // The inside of the parent: a framed parent's frame is not the preview's.
@@ -217,7 +207,7 @@ static bool RunPreview()
                                    Startup.ParentRect.right - Startup.ParentRect.left,
                                    Startup.ParentRect.bottom - Startup.ParentRect.top, parent, nullptr,
                                    GetModuleHandleA(nullptr), nullptr);
-    if (!SaverWindowMade())
+    if (!OrSay(Saver.Window != nullptr, NoWindowText))
         return false;
     ShowWindow(Saver.Window, SW_SHOWNORMAL);
     StartFrameTimer();
