@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +158,10 @@ void Wait(int timeoutMs)
     }
 }
 
+// libwayland's own complaints (a request that met a closed socket) are left out:
+// ConnectionLost says it in one line.
+void QuietLog(const char*, va_list) {}
+
 // SIGTERM, SIGINT and SIGHUP arrive as reads of SignalFd, in the loop.
 bool CatchSignals()
 {
@@ -214,7 +219,6 @@ int main(int argc, char** argv)
         PrintUsage(stdout);
         return 0;
     case ParseResult::Bad:
-        PrintUsage(stderr);
         return 1;
     case ParseResult::Run:
         break;
@@ -223,6 +227,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zentrix-wayland: cannot catch signals: %s\n", std::strerror(errno));
         return 1;
     }
+    wl_log_set_handler_client(QuietLog);
     Wl.display = wl_display_connect(nullptr);
     if (Wl.display == nullptr) {
         const char* name = std::getenv("WAYLAND_DISPLAY");

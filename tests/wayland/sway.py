@@ -40,8 +40,6 @@ class Sway:
                 f.write(f"output {name} mode {size}\n")
             for line in scales:
                 f.write(f"output {line.split()[0]} scale {line.split()[1]}\n")
-            # No bar, no cursor image in the captures.
-            f.write("seat * hide_cursor 1\n")
         os.chmod(config, 0o644)
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
