@@ -1,13 +1,15 @@
 # The commands of the README, over CMake:
 #   make test   installs what is missing, builds every build, runs every test
+#   make check  the native build and its tests only: the quick loop for the core
 #   make run    installs what is missing, builds, and shows the saver
 #   make dist   installs what it needs, builds the release files into build/dist
+#   make pictures  draws docs/' gallery and morph again with the native tool
 # Each installs only the package groups of tools/setup.sh that it needs. Built files
 # land under build/: build/native (tools, the hack, native tests), build/win32
 # (Zentrix.scr, Windows tests), build/web (the page, index.html), build/dist (the
 # release).
-.PHONY: all native win32 web test test-native test-win32 test-web test-dist run dist dist-check \
-        install uninstall clean
+.PHONY: all native win32 web test check test-native test-win32 test-web test-dist run dist dist-check \
+        suite-native suite-win32 suite-web suite-dist pictures install uninstall clean
 
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
@@ -42,20 +44,39 @@ web:
 	@emcmake cmake -S . -B $(WEB) -DCMAKE_BUILD_TYPE=Release -DZX_NATIVE_DIR=$(abspath $(NATIVE)) >/dev/null
 	@cmake --build $(WEB) -j $(JOBS)
 
-test: test-native test-win32 test-web test-dist
+# Everything installed first (apt once), then the builds side by side, then the
+# suites side by side, each suite's output shown whole when it ends and a summary
+# naming every failure at the end (tools/side-by-side.sh). A suite-* target runs
+# one suite's tests on builds that are there already.
+TEST_GROUPS := native native-test win32 win32-test web web-test dist dist-test
+test:
+	@$(SETUP) $(TEST_GROUPS)
+	@tools/side-by-side.sh native win32 web dist
+	@tools/side-by-side.sh suite-native suite-win32 suite-web suite-dist
+
+check: test-native
 
 test-native: native
 	@$(SETUP) native-test
+	@$(MAKE) suite-native
+
+suite-native:
 	@ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
 
-# The tests' own Wine prefix, so that they never touch what make run's dialog saved
-# in build/wine.
+# Each test in a Wine world of its own (tools/wine-run.sh), never make run's
+# build/wine, where the dialog's settings stay.
 test-win32: win32
 	@$(SETUP) win32-test
-	@ZX_WINE_DIR=$(abspath build/wine-test) tools/with-wine.sh ctest --test-dir $(WIN32) --output-on-failure
+	@$(MAKE) suite-win32
+
+suite-win32:
+	@ctest --test-dir $(WIN32) --output-on-failure -j $(JOBS)
 
 test-web: native web
 	@$(SETUP) web-test
+	@$(MAKE) suite-web
+
+suite-web:
 	@ctest --test-dir $(WEB) --output-on-failure -j 2
 
 run:
@@ -71,7 +92,15 @@ dist:
 # checked, installed and purged in a scratch root, the page served beside them.
 test-dist: dist native win32
 	@$(SETUP) native-test win32-test web-test dist-test
+	@$(MAKE) suite-dist
+
+suite-dist:
 	@tools/dist-test.sh
+
+# docs/' gallery and morph drawn again by the native tool (after a change to the
+# figures or the picker); the test pictures fails until they are.
+pictures: native
+	@tools/pictures.sh
 
 # The same commit made twice from clean, in two folders: the same bytes.
 dist-check:

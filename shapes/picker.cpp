@@ -51,7 +51,8 @@ void MakeRandomShape(PointCloud& cloud)
     const int32_t previous = Shapes.LastShapeIndex;
     if (AllUsed())
         Shapes.UsedShapes = 0;
-    // r mod ShapeCount over 0..99: of 17 figures, indices 0..14 weigh 6, 15 and 16 weigh 5.
+    // r mod ShapeCount over 0..99: the indices below 100 % ShapeCount come up once
+    // more in a hundred draws than the others.
     do {
         Shapes.LastShapeIndex = static_cast<int32_t>(RandomInt(100) % ShapeCount);
     } while (IsUsed(ShapeOrder[Shapes.LastShapeIndex]) || Shapes.LastShapeIndex == previous);

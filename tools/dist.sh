@@ -6,7 +6,8 @@
 #   zentrix-VERSION-windows.zip   Zentrix.scr, README.txt (CRLF), LICENSE.txt
 #   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
 #   index.html                    the page, with its install links to the files beside it
-#   README.html, docs/            the README and its pictures, for the page's "how" link
+#   README.html, docs/            the README (the page's "how" link), the pages for
+#                                 developers and their pictures
 #   SHA256SUMS                    the SHA-256 of every file above
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,6 +39,9 @@ toolchain=
 [ -f "$work/win32/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 quiet cmake -S . -B "$work/native" -DCMAKE_BUILD_TYPE=Release
 quiet cmake --build "$work/native" -j "$jobs" --target zentrix zentrix_man
+# The number of figures as the build counted it from their table, for the texts below.
+figures=$(sed -n 's/^ZX_FIGURES:INTERNAL=//p' "$work/native/CMakeCache.txt")
+[ -n "$figures" ] || { echo "dist: the native build has no count of the figures" >&2; exit 1; }
 quiet cmake -S . -B "$work/win32" -DCMAKE_BUILD_TYPE=MinSizeRel $toolchain
 quiet cmake --build "$work/win32" -j "$jobs" --target zentrix_scr
 quiet emcmake cmake -S . -B "$work/web" -DCMAKE_BUILD_TYPE=Release
@@ -49,7 +53,7 @@ files=()
 
 # ---- Windows: the saver, its read-me and the licence -----------------------------
 zip_name=zentrix-$version-windows.zip
-sed "s/@VERSION@/$version/g" packaging/windows/README.txt >"$work/README.txt"
+sed -e "s/@VERSION@/$version/g" -e "s/@FIGURES@/$figures/g" packaging/windows/README.txt >"$work/README.txt"
 "$python" tools/dist/release_files.py zip "$out/$zip_name" \
   "Zentrix.scr=$work/win32/Zentrix.scr" "README.txt=crlf:$work/README.txt" "LICENSE.txt=crlf:LICENSE"
 files+=("$zip_name")
@@ -86,7 +90,7 @@ chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix"
 size=$(find "$pkg/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |
        awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
 sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$size/" -e "s/@DEPENDS@/$shlibs, xscreensaver/" \
-  packaging/debian/control.in >"$pkg/DEBIAN/control"
+  -e "s/@FIGURES@/$figures/" packaging/debian/control.in >"$pkg/DEBIAN/control"
 (cd "$pkg" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$pkg/DEBIAN/md5sums"
 chmod 644 "$pkg/DEBIAN/control" "$pkg/DEBIAN/md5sums"
 # dpkg-deb orders the entries and, given SOURCE_DATE_EPOCH, stamps them with it; the
@@ -97,12 +101,7 @@ files+=("$deb_name")
 
 # ---- The page, and the README that its "how" link opens -------------------------
 cp "$work/web/index.html" "$out/index.html"
-"$python" tools/dist/release_files.py readme-html "$out/README.html" README.md
-# The pictures that the README shows, beside it.
-grep -o 'docs/[A-Za-z0-9_./-]*\.\(png\|gif\)' README.md | LC_ALL=C sort -u | while read -r picture; do
-  mkdir -p "$out/$(dirname "$picture")"
-  cp "$picture" "$out/$picture"
-done
+"$python" tools/dist/release_files.py readme-html "$out" README.md $(LC_ALL=C ls docs/*.md)
 files+=(index.html README.html)
 while read -r picture; do files+=("$picture"); done < <(cd "$out" && find docs -type f | LC_ALL=C sort)
 

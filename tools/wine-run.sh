@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The emulator through which ctest starts a Windows test program: plain wine, in the
-# prefix and display that tools/with-wine.sh has set up around the ctest run.
+# The emulator through which ctest starts a Windows test program: wine, in a Wine
+# world of the test's own (tools/with-wine.sh, ZX_WINE_FRESH) unless it runs inside
+# one already. ZX_PASSWORD_MODULE names a module to put into that world's system
+# directory as PASSWORD.CPL first (the tests that ask the test password module).
 set -euo pipefail
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-  echo "wine-run: start the tests through tools/with-wine.sh" >&2
-  exit 1
+  ZX_WINE_FRESH=1 exec "$(dirname "$0")/with-wine.sh" "$0" "$@"
+fi
+if [ -n "${ZX_PASSWORD_MODULE:-}" ]; then
+  cp "$ZX_PASSWORD_MODULE" "$WINEPREFIX/drive_c/windows/system32/PASSWORD.CPL"
 fi
 exec wine "$@"

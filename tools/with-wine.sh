@@ -3,17 +3,27 @@
 # unless ZX_WINE_DIR says otherwise), a private Xvfb display, and a Wine virtual
 # desktop of 800 x 600 (ZX_DESKTOP), so that nothing depends on a display or a
 # prefix the machine happens to have. Tears both down afterwards.
-#   tools/with-wine.sh ctest --test-dir build/win32
+#   tools/with-wine.sh wine build/win32/Zentrix.scr /s
+# ZX_WINE_FRESH=1 makes the world in a new folder under build/wine-worlds and
+# removes it afterwards: one for each Windows test, so that tests run side by side.
+# A prefix is never booted in place: the first world of each desktop boots one
+# into build/wine-templates (once, under a lock) and every prefix is a copy of it.
 # ZX_DESKTOP=none runs Wine on the X screen itself, whose size ZX_SCREEN gives, with
 # no window manager: Wine places and sizes its windows itself. ZX_XVFB_ARGS adds
 # arguments to the X server (tools/with-two-monitors.sh uses all three).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-wine_dir=${ZX_WINE_DIR:-$root/build/wine}
 desktop=${ZX_DESKTOP:-800x600}
 screen=${ZX_SCREEN:-$desktop}
 [ "$screen" != none ] || screen=800x600
+if [ "${ZX_WINE_FRESH:-}" = 1 ]; then
+  mkdir -p "$root/build/wine-worlds"
+  ZX_WINE_DIR=$(mktemp -d "$root/build/wine-worlds/world-XXXXXX")
+  export ZX_WINE_DIR ZX_WINE_REMOVE=1
+  unset ZX_WINE_FRESH
+fi
+wine_dir=${ZX_WINE_DIR:-$root/build/wine}
 mkdir -p "$wine_dir"
 
 export WINEPREFIX="$wine_dir/prefix"
@@ -30,13 +40,22 @@ if [ -z "${ZX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
 fi
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ "${ZX_WINE_REMOVE:-}" = 1 ]; then
+    # The server goes a moment after -k; its files in the prefix with it.
+    wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$wine_dir"
+  fi
 }
 trap cleanup EXIT
 
 # Bump the version when the set-up below changes, so that existing prefixes get it.
-stamp="$WINEPREFIX/.zentrix-setup-3-desktop-$desktop"
-if [ ! -f "$stamp" ]; then
-  wineboot -i >"$wine_dir/wineboot.log" 2>&1 || true
+stamp_name=.zentrix-setup-3-desktop-$desktop
+templates=$root/build/wine-templates
+template=$templates/desktop-$desktop/prefix
+
+# Boots a prefix at $WINEPREFIX and sets it up for the desktop.
+boot_prefix() {
+  wineboot -i >"$1" 2>&1 || true
   if [ "$desktop" = none ]; then
     wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
     # Windows that no window manager looks after: a popup made 0 x 0 and shown
@@ -50,7 +69,25 @@ if [ ! -f "$stamp" ]; then
   # crash dialog until a test's time limit.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wineserver -w
-  touch "$stamp"
+  touch "$WINEPREFIX/$stamp_name"
+}
+
+if [ ! -f "$WINEPREFIX/$stamp_name" ]; then
+  mkdir -p "$templates"
+  # One boot for all the worlds that start at once; the others wait for it.
+  (
+    flock 9
+    if [ ! -f "$template/$stamp_name" ]; then
+      rm -rf "$template" "$template.boot"
+      mkdir -p "$(dirname "$template")"
+      export WINEPREFIX=$template.boot
+      boot_prefix "$templates/wineboot-$desktop.log"
+      mv "$template.boot" "$template"
+    fi
+  ) 9>"$templates/.lock"
+  rm -rf "$WINEPREFIX"
+  # A whole copy rather than links: tests overwrite files of the system directory.
+  cp -a --reflink=auto "$template" "$WINEPREFIX"
 fi
 
 "$@"

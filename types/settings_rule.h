@@ -1,5 +1,5 @@
 // How a stored settings value turns into a flag: the one rule between the registry's
-// bytes and the four one-byte settings. No state; any thread.
+// bytes and the one-byte settings. No state; any thread.
 #pragma once
 
 #include <cstddef>

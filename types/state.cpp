@@ -1,22 +1,7 @@
-// The shared settings flags, their table, the mode and the input rule. Main thread.
+// The shared settings flags, the mode and the input rule. Main thread.
 #include "types/state.h"
 
 SharedState Shared;
-
-constexpr SettingInfo Settings[SettingCount] = {
-    {"ShowFPS", &Shared.ShowFPS, SharedState{}.ShowFPS, "-fps", "-no-fps", "show the frame rate", "showfps",
-     "Show the frame rate"},
-    {"UnSortPoints", &Shared.UnSortPoints, SharedState{}.UnSortPoints, "-unsort-points", nullptr,
-     "shuffle the points of every new figure", "unsort", "Shuffle the points (from the next figure)"},
-    // The daemon ends the saver itself on input.
-    {"MouseSens", &Shared.MouseSens, SharedState{}.MouseSens, nullptr, "-no-mouse-sens",
-     "pointer movement does not end it (own window only)", nullptr,
-     "Leave full screen when the mouse moves"},
-    {"Move3D", &Shared.Move3D, SharedState{}.Move3D, nullptr, "-no-move3d", "the cloud does not drift in depth",
-     "move3d", "Move in depth"},
-};
-// A row left out would be a row of zeros at the end.
-static_assert(Settings[SettingCount - 1].name != nullptr, "a row for every setting");
 
 namespace {
 

@@ -1,10 +1,11 @@
-// The saver state that the portable core shares with the hosts: the four settings
-// flags with their one table, the mode, and the input rule that every host's
+// The saver state that the portable core shares with the hosts: the settings flags
+// with their one table, the mode, and the input rule that every host's
 // window follows. Window and drawing-object variables belong to the hosts.
 // Owned by the main thread; the flags are written before the saver window exists.
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 // The shared state with its start values, the only place they are written: a
 // fresh process starts from them and ResetCore puts them back with one assignment.
@@ -36,9 +37,20 @@ struct SettingInfo {
     const char* xmlId;
     const char* pageLabel;  // the page's check box
 };
-constexpr int SettingCount = 4;
 // In the order in which the store reads and writes them.
-extern const SettingInfo Settings[SettingCount];
+inline constexpr SettingInfo Settings[] = {
+    {"ShowFPS", &Shared.ShowFPS, SharedState{}.ShowFPS, "-fps", "-no-fps", "show the frame rate", "showfps",
+     "Show the frame rate"},
+    {"UnSortPoints", &Shared.UnSortPoints, SharedState{}.UnSortPoints, "-unsort-points", nullptr,
+     "shuffle the points of every new figure", "unsort", "Shuffle the points (from the next figure)"},
+    // The daemon ends the saver itself on input.
+    {"MouseSens", &Shared.MouseSens, SharedState{}.MouseSens, nullptr, "-no-mouse-sens",
+     "pointer movement does not end it (own window only)", nullptr,
+     "Leave full screen when the mouse moves"},
+    {"Move3D", &Shared.Move3D, SharedState{}.Move3D, nullptr, "-no-move3d", "the cloud does not drift in depth",
+     "move3d", "Move in depth"},
+};
+constexpr int SettingCount = static_cast<int>(std::size(Settings));
 
 // What a saver window receives from the user, as far as the exit rules care.
 enum class SaverInput { Key, Button, Wheel, Motion };

@@ -12,8 +12,6 @@
 
 namespace {
 
-static_assert(ZX_SETTING_BOX(SettingCount) <= ZX_MAIL_BUTTON, "a check box id for every setting");
-
 void OpenLink(const char* target)
 {
     ShellExecuteA(nullptr, nullptr, target, nullptr, nullptr, SW_SHOWNORMAL);

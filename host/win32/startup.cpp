@@ -129,6 +129,23 @@ void RunMessageLoop()
         FinishClose();
 }
 
+HWND PreviewParent(const char* text)
+{
+    HWND parent = reinterpret_cast<HWND>(static_cast<intptr_t>(ParseDecimal(text)));
+    // The special handles name no window: HWND_MESSAGE ("-" reads as -3) among them.
+    if (!IsWindow(parent))
+        return nullptr;
+    // Every window on screen lies in a top-level window whose parent is the desktop's
+    // own window. Not the desktop's window itself: a child of it is as big as the
+    // screen and above the other windows, the preview takes no input, and the desktop
+    // never goes, so nothing would end it. Nor a window inside a message-only window:
+    // the preview would run unseen for as long as that lives.
+    HWND desktop = GetDesktopWindow();
+    if (parent == desktop || GetAncestor(GetAncestor(parent, GA_ROOT), GA_PARENT) != desktop)
+        return nullptr;
+    return parent;
+}
+
 // The saver window, from the single-instance test to the restored system state.
 // Returns false when it ended before the message loop.
 static bool RunSaver(SaverMode mode)
@@ -151,13 +168,9 @@ static bool RunSaver(SaverMode mode)
                                       ParentRect.bottom - ParentRect.top, nullptr, nullptr,
                                       instance, nullptr);
     } else {
-        HWND parent = reinterpret_cast<HWND>(
-            static_cast<intptr_t>(ParseDecimal(Argument(2))));
-        // A handle that names no window is a missing parent, the special ones among
-        // them: a child of HWND_MESSAGE ("-" reads as -3) would run unseen for ever.
-        if (!IsWindow(parent))
-            parent = nullptr;
-        if (!GetWindowRect(parent, &ParentRect))
+        HWND parent = PreviewParent(Argument(2));
+        // The inside of the parent: a framed parent's frame is not the preview's.
+        if (!GetClientRect(parent, &ParentRect))
             ParentRect = RECT{0, 0, 0, 0};
         Shared.PreviewMode = true;
         SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle,

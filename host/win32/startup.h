@@ -11,15 +11,22 @@ enum class SaverMode { ChangePassword, FullScreen, Preview, Settings };
 
 extern const char* CommandArg;          // argument 1 without its first character
 extern HWND PreviousActiveWindow;       // full screen: the active window before ours
-extern RECT ParentRect;                 // preview: the parent's rectangle on screen
+extern RECT ParentRect;                 // preview: the parent's client area
 
 // Milliseconds since midnight of the given time.
 uint32_t ClockSeed(const SYSTEMTIME& t);
 // An argument of two or more characters loses its first, whatever it is: the rest of
 // the same text.
 const char* NormaliseCommandArg(const char* arg);
-// Exact, case-sensitive: "A"/"a", "S"/"s", "P"/"p"; anything else is settings.
+// Exactly one letter, in either case: "A"/"a", "S"/"s", "P"/"p"; anything else,
+// a longer argument included, is settings.
 SaverMode ModeOf(const char* arg);
+
+// The preview's parent from argument 2's decimal handle, or null when that names no
+// window a preview can be seen in: none at all, the desktop's own window, or one
+// inside a message-only window. A window not shown yet is taken, as its program may
+// show it later; until then the preview is not painted.
+HWND PreviewParent(const char* text);
 
 // The saver's message loop, until the quit message or a failed fetch; a loop that
 // ended without the close finishes it (no password asked).

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "render/overlay.h"
 #include "types/decimal.h"
 #include "tests/core/render_fixture.h"
 
@@ -100,12 +101,12 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
 
 namespace {
 
-// An overlay of changing width and grey at (10, 10), as a host draws one.
+// An overlay of changing width and grey at the overlay's corner, as a host draws one.
 int OverlayFrame = 0;
 
 Rect GreyBox(const PixelBuffer& buffer)
 {
-    const Rect box = {10, 10, 10 + 8 * (1 + OverlayFrame / 400 % 3), 26};
+    const Rect box = {OverlayLeft, OverlayTop, OverlayLeft + 8 * (1 + OverlayFrame / 400 % 3), OverlayTop + 16};
     FillPixels(buffer, box, OverlayFrame % 2 ? 0x404040u : 0x808080u);
     return box;
 }

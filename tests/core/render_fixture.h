@@ -1,5 +1,6 @@
 // What the render tests share: a fresh start (every module at its start values, a
-// black buffer of the given size with the view set from it, the tick at 1000; then
+// black buffer of the given size with the view set from it, the tick at 1000, seed 1
+// unless given; then
 // CreateRun as the saver's window is made), the frame steps of their long runs, and
 // clouds compared by their bits.
 #pragma once
@@ -14,9 +15,9 @@
 #include "render/run.h"
 #include "types/state.h"
 
-inline void StartFresh(int32_t w = 800, int32_t h = 600)
+inline void StartFresh(int32_t w = 800, int32_t h = 600, uint32_t seed = 1)
 {
-    OpenRun(RunSetup{1, w, h, 10, SharedState{}, 1000});
+    OpenRun(RunSetup{seed, w, h, 10, SharedState{}, 1000});
     SetView(w, h);
 }
 

@@ -1,67 +1,54 @@
-// The rule from stored settings bytes to a flag, over the shapes a value can have in
-// the registry: written by the saver, by hand, or by other programs.
+// The settings table against the documented settings, and the rule from stored
+// settings bytes to a flag over the shapes a value can have in the registry.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <iterator>
+#include <set>
 
+#include "tests/core/stored_values.h"
 #include "types/settings_rule.h"
+#include "types/state.h"
 
 namespace {
 
-struct StoredShape {
-    const char* name;
-    bool found;        // what the query answered
-    std::string bytes; // what it returned
-    uint8_t offFlag;   // a flag that starts off (ShowFPS, UnSortPoints) afterwards
-    uint8_t onFlag;    // a flag that starts on (MouseSens, Move3D) afterwards
-};
-
-uint8_t Apply(uint8_t flag, bool onByDefault, const StoredShape& s)
+// The query's answer for a stored value, or for none.
+uint8_t Apply(uint8_t flag, bool onByDefault, const StoredValue* v)
 {
-    return ApplyStoredSetting(flag, onByDefault, s.found,
-                              reinterpret_cast<const uint8_t*>(s.bytes.data()), s.bytes.size());
+    if (v == nullptr || !v->Fits())
+        return ApplyStoredSetting(flag, onByDefault, false, nullptr, 0);
+    return ApplyStoredSetting(flag, onByDefault, true, reinterpret_cast<const uint8_t*>(v->bytes.data()),
+                              v->bytes.size());
 }
-
-std::string Bytes(const char* text, size_t length) { return std::string(text, length); }
 
 }  // namespace
 
+TEST(SettingsTable, HoldsTheStatedSettingsInOrder)
+{
+    ASSERT_EQ(SettingCount, static_cast<int>(std::size(StatedSettings)));
+    Shared = SharedState{};
+    std::set<const uint8_t*> flags;
+    for (int i = 0; i < SettingCount; ++i) {
+        const StatedSetting& stated = StatedSettings[i];
+        EXPECT_STREQ(Settings[i].name, stated.name) << i;
+        EXPECT_EQ(Settings[i].onByDefault, stated.startValue) << stated.name;
+        EXPECT_EQ(*Settings[i].flag, stated.startValue) << stated.name;
+        EXPECT_TRUE(flags.insert(Settings[i].flag).second) << stated.name << " shares its flag";
+    }
+}
+
 TEST(ApplyStoredSetting, FollowsTheTextUpToTheFirstZero)
 {
-    const std::string ones127 = "1" + std::string(SettingsQuerySize - 1, '\0');
-    const StoredShape shapes[] = {
-        {"missing", false, "", 0, 1},
-        {"1 alone", true, "1", 1, 1},
-        {"1 and a zero", true, Bytes("1\0", 2), 1, 1},
-        {"0 alone", true, "0", 0, 0},
-        {"0 and a zero", true, Bytes("0\0", 2), 0, 0},
-        {"yes", true, Bytes("yes\0", 4), 0, 1},
-        {"no", true, Bytes("no\0", 3), 0, 1},
-        {"2", true, Bytes("2\0", 2), 0, 1},
-        {"10", true, Bytes("10\0", 3), 0, 1},
-        {"00", true, Bytes("00\0", 3), 0, 1},
-        {"blank then 1", true, Bytes(" 1\0", 3), 0, 1},
-        {"blank then 0", true, Bytes(" 0\0", 3), 0, 1},
-        {"empty, no bytes", true, "", 0, 1},
-        {"empty, one zero", true, Bytes("\0", 1), 0, 1},
-        {"DWORD 1", true, Bytes("\x01\0\0\0", 4), 0, 1},
-        {"DWORD 0", true, Bytes("\0\0\0\0", 4), 0, 1},
-        {"DWORD 0x31", true, Bytes("1\0\0\0", 4), 1, 1},  // the same bytes as the text "1"
-        {"1, zero, more text", true, Bytes("1\0xy", 4), 1, 1},
-        {"0, zero, more text", true, Bytes("0\0xy", 4), 0, 0},
-        {"127 bytes of text", true, std::string(SettingsQuerySize, '1'), 0, 1},
-        {"127 bytes, 1 then zeros", true, ones127, 1, 1},
-        {"128 bytes: the query fails", false, "", 0, 1},
-    };
-    for (const StoredShape& s : shapes) {
-        EXPECT_EQ(Apply(0, false, s), s.offFlag) << s.name;
-        EXPECT_EQ(Apply(1, true, s), s.onFlag) << s.name;
+    EXPECT_EQ(Apply(0, false, nullptr), 0) << "missing";
+    EXPECT_EQ(Apply(1, true, nullptr), 1) << "missing";
+    for (const StoredValue& v : StoredValues) {
+        EXPECT_EQ(Apply(0, false, &v), v.offFlag) << v.name;
+        EXPECT_EQ(Apply(1, true, &v), v.onFlag) << v.name;
     }
 }
 
 TEST(ApplyStoredSetting, IgnoresBytesBeyondWhatTheQueryReturned)
 {
-    // One buffer serves all four values; after "10\0" a one-byte "1" leaves "10\0".
+    // One buffer serves every value; after "10\0" a one-byte "1" leaves "10\0".
     const uint8_t buffer[SettingsBufferSize] = {'1', '0', 0};
     EXPECT_EQ(ApplyStoredSetting(0, false, true, buffer, 1), 1);
     const uint8_t zero[SettingsBufferSize] = {'0', '0', 0};

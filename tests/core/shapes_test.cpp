@@ -1,4 +1,4 @@
-// The shape library: the builders' guards, the 17 figures against their stated
+// The shape library: the builders' guards, the figures against their stated
 // slots, repeats, ranges and distances, and the picker's cycle rules.
 #include <gtest/gtest.h>
 
@@ -481,16 +481,16 @@ TEST(FigureCount, NegativeNumbersBuildNothing)
     }
 }
 
-TEST(FigureCount, EveryNumberAboveFifteenMakesTheDie)
+TEST(FigureCount, EveryNumberBeyondTheTableMakesTheLastFigure)
 {
-    PointCloud die{}, other{};
+    PointCloud last{}, other{};
     Shapes = ShapesState{};
-    BuildFigure(16, die);
-    for (int figure : {17, 200, 255}) {
+    BuildFigure(ShapeCount - 1, last);
+    for (int figure : {ShapeCount, ShapeCount + 1, 200, 255, INT32_MAX}) {
         other.fill(Point3{0, 0, 0});
         Shapes = ShapesState{};
         BuildFigure(figure, other);
-        EXPECT_EQ(std::memcmp(&die, &other, sizeof die), 0) << figure;
+        EXPECT_EQ(std::memcmp(&last, &other, sizeof last), 0) << figure;
     }
 }
 

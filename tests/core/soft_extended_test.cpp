@@ -261,6 +261,23 @@ TEST(SoftExtended, RoundingToFloatAndDoubleEqualsTheX87Unit)
     EXPECT_EQ(checked, 400000);
 }
 
+// The x87's own truncating stores (FISTTP). Out of range, or not a number, they store
+// the "integer indefinite", the most negative integer of their width; the C++
+// conversion of such a value is undefined, so the unit itself is asked.
+int64_t X87Truncate64(long double v)
+{
+    int64_t out;
+    asm("fisttpll %0" : "=m"(out) : "t"(v) : "st");
+    return out;
+}
+
+int32_t X87Truncate32(long double v)
+{
+    int32_t out;
+    asm("fisttpl %0" : "=m"(out) : "t"(v) : "st");
+    return out;
+}
+
 TEST(SoftExtended, ConversionsInAreExactAndIntegersTruncate)
 {
     RandomSeed(9);
@@ -284,15 +301,39 @@ TEST(SoftExtended, ConversionsInAreExactAndIntegersTruncate)
         ASSERT_EQ(HardBits(static_cast<long double>(i32)), SoftBits(Ext(i32)));
         ASSERT_EQ(HardBits(static_cast<long double>(r32)), SoftBits(Ext(r32)));
         ASSERT_EQ(HardBits(static_cast<long double>(i64)), SoftBits(Ext(i64)));
-        // Whole parts of values the core truncates: rates, quadrant counts.
+        // Whole parts of values the core truncates (rates, quadrant counts), and values
+        // beyond both integer widths.
         const Bits v = MakeValue(static_cast<int32_t>(RandomInt(70)) - 4, RandomInt(2), 0);
         const long double h = Hard(v);
         const Ext s = SoftFromBits(v.se, v.m);
-        ASSERT_EQ(static_cast<int64_t>(h), static_cast<int64_t>(s)) << Show(v);
-        if (std::fabs(h) < 2147483648.0L) {
+        ASSERT_EQ(X87Truncate64(h), static_cast<int64_t>(s)) << Show(v);
+        ASSERT_EQ(X87Truncate32(h), static_cast<int32_t>(s)) << Show(v);
+        if (std::fabs(h) < 0x1p63L) {
+            ASSERT_EQ(static_cast<int64_t>(h), static_cast<int64_t>(s)) << Show(v);
+        }
+        if (std::fabs(h) < 0x1p31L) {
             ASSERT_EQ(static_cast<int32_t>(h), static_cast<int32_t>(s)) << Show(v);
         }
     }
+}
+
+// The edges of the out-of-range rule: the most negative integer exactly, its
+// neighbours, the infinities and a NaN.
+TEST(SoftExtended, IntegersOutOfRangeAreTheX87sIndefinite)
+{
+    const long double edges[] = {
+        0x1p63L, -0x1p63L, 0x1p63L - 1, -0x1p63L + 1, -0x1p63L - 2, 0x1p64L, 0x1p16383L,
+        0x1p31L, -0x1p31L, 0x1p31L - 1, -0x1p31L - 1, -0x1p31L + 0.5L, 0x1p31L - 0.5L,
+        HUGE_VALL, -HUGE_VALL, std::nanl(""),
+    };
+    for (long double h : edges) {
+        const Bits b = HardBits(h);
+        const Ext s = SoftFromBits(b.se, b.m);
+        EXPECT_EQ(X87Truncate64(h), static_cast<int64_t>(s)) << Show(b);
+        EXPECT_EQ(X87Truncate32(h), static_cast<int32_t>(s)) << Show(b);
+    }
+    EXPECT_EQ(X87Truncate64(0x1p63L), INT64_MIN);
+    EXPECT_EQ(X87Truncate32(0x1p31L), INT32_MIN);
 }
 
 // ---- Sine and cosine ----------------------------------------------------------

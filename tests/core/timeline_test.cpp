@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/core/render_fixture.h"
 
@@ -157,17 +158,86 @@ TEST_F(TimelineStep, TickHeldInSingleCarriesItsRounding)
     }
 }
 
-TEST_F(TimelineStep, FirstFrameShowsTheFirstFigureAndFillsTheTarget)
+namespace {
+
+// A seed whose first pick is this figure.
+uint32_t SeedStartingOn(int figure)
 {
-    const PointCloud first = Timeline.SourceCloud;
-    Mark(Timeline.TargetCloud);
-    FrameAfter(10);
-    EXPECT_TRUE(SameBits(Timeline.CurrentCloud, first));
-    EXPECT_TRUE(SameBits(Timeline.SourceCloud, first));
-    EXPECT_FALSE(Marked(Timeline.TargetCloud));
-    EXPECT_EQ(Timeline.MorphPercent, 0.0f);
-    EXPECT_TRUE(Timeline.MorphForward);
-    EXPECT_EQ(Timeline.HoldLeft, 2000.0f);
+    PointCloud cloud{};
+    for (uint32_t seed = 0;; ++seed) {
+        StartFresh(800, 600, seed);
+        MakeRandomShape(cloud);
+        if (ShapeOrder[Shapes.LastShapeIndex] == figure)
+            return seed;
+    }
+}
+
+// What the blend at 0% makes of a source coordinate: the coordinate itself, but for
+// a zero's sign. (t - s) * 0 / 100 is a zero of the sign of t - s, and a zero plus a
+// zero is -0 only when both are: so -0 stays -0 only where the target is negative,
+// and every other zero comes out +0.
+float BlendAtZero(float s, float t)
+{
+    if (s != 0.0f)
+        return s;
+    return std::signbit(s) && t < 0.0f ? -0.0f : 0.0f;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(BlendAtZero, IsTheSourceButForTheSignOfItsZeros)
+{
+    struct Case { float source, target, blended; };
+    const Case cases[] = {
+        {-0.0f, 0.0f, 0.0f},  {-0.0f, -0.0f, 0.0f}, {-0.0f, 0.5f, 0.0f}, {-0.0f, -0.5f, -0.0f},
+        {0.0f, -0.0f, 0.0f},  {0.0f, -0.5f, 0.0f},  {0.0f, 0.5f, 0.0f},  {0.25f, -1.0f, 0.25f},
+        {-0.75f, 1.0f, -0.75f}, {1e-30f, -1.0f, 1e-30f},
+    };
+    StartFresh();
+    Timeline.MorphPercent = 0.0f;
+    for (const Case& c : cases) {
+        Timeline.SourceCloud.fill(Point3{c.source, c.source, c.source});
+        Timeline.TargetCloud.fill(Point3{c.target, c.target, c.target});
+        BlendClouds();
+        for (float v : {Timeline.CurrentCloud[0].x, Timeline.CurrentCloud[99].y, Timeline.CurrentCloud[199].z})
+            EXPECT_TRUE(SameBits(v, c.blended)) << c.source << " to " << c.target << ": " << v;
+        EXPECT_TRUE(SameBits(BlendAtZero(c.source, c.target), c.blended)) << c.source << " to " << c.target;
+    }
+}
+
+// Every figure that can come first (the first pick is never figure 0): the first
+// frame shows it, blended at 0% with the target it fills, and keeps it as the source.
+TEST(FirstFrame, ShowsEveryFirstFigureAndFillsTheTarget)
+{
+    int negativeZeros = 0;
+    for (int figure = 1; figure < ShapeCount; ++figure) {
+        SCOPED_TRACE(testing::Message() << "figure " << figure);
+        PointCloud first{};
+        Shapes = ShapesState{};
+        BuildFigure(figure, first);
+        StartFresh(800, 600, SeedStartingOn(figure));
+        CreateRun();
+        ASSERT_TRUE(SameBits(Timeline.SourceCloud, first));
+        Mark(Timeline.TargetCloud);
+        FrameAfter(10);
+        EXPECT_TRUE(SameBits(Timeline.SourceCloud, first));
+        EXPECT_FALSE(Marked(Timeline.TargetCloud));
+        for (int i = 0; i < CloudSize; ++i) {
+            const Point3 &s = first[i], &t = Timeline.TargetCloud[i], &c = Timeline.CurrentCloud[i];
+            EXPECT_TRUE(SameBits(c.x, BlendAtZero(s.x, t.x)) && SameBits(c.y, BlendAtZero(s.y, t.y)) &&
+                        SameBits(c.z, BlendAtZero(s.z, t.z)))
+                << "slot " << i;
+            for (float v : {s.x, s.y, s.z})
+                negativeZeros += v == 0.0f && std::signbit(v);
+        }
+        EXPECT_EQ(Timeline.MorphPercent, 0.0f);
+        EXPECT_TRUE(Timeline.MorphForward);
+        EXPECT_EQ(Timeline.HoldLeft, 2000.0f);
+    }
+    // Some figures hold -0, so the rule above is met, not only stated.
+    EXPECT_GT(negativeZeros, 0);
 }
 
 TEST_F(TimelineStep, WholeRunRefillsTheCloudsAlternatelyAndRestsUntouched)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The release folder served by a local HTTP server: every link and picture of the
-page and of its read-me that stays on the server answers 200, the page links to
+page, of its read-me and of the pages the read-me links to that stays on the server
+answers 200, the page links to
 the zip and the package, and SHA256SUMS holds every file with its right sum.
     links_test.py DIST_FOLDER"""
 import functools
@@ -50,7 +51,8 @@ base = f"http://127.0.0.1:{server.server_address[1]}/"
 try:
     checked = set()
     page_links = []
-    for document in ("index.html", "README.html"):
+    documents = ["index.html", "README.html"]
+    for document in documents:
         url = base + document
         for link in links_of(url):
             target = urllib.parse.urljoin(url, link)
@@ -67,6 +69,8 @@ try:
                     r.read()
                     if r.status != 200:
                         failures.append(f"{document}: {link} answers {r.status}")
+                    elif target.endswith(".html") and document != "index.html":
+                        documents.append(target[len(base):])
             except urllib.error.HTTPError as e:
                 failures.append(f"{document}: {link} answers {e.code}")
     names = sorted(os.path.basename(urllib.parse.urlparse(u).path) for u in page_links)

@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """zentrix.xml, the settings description that XScreenSaver's dialog reads: well
 formed, its settings those of the settings table mapped to the hack's options, and
-every option it can put on the command line accepted by the hack (which then runs
-until it is stopped). Run under tools/with-xvfb.sh.
-    xml_test.py path/to/zentrix.xml path/to/zentrix path/to/option_table"""
+every option it can put on the command line accepted by the hack: it draws the
+cloud on the screen, where one it refused ends with a message. Each command line
+on a private X server of its own (tools/with-xvfb.sh), side by side.
+    xml_test.py path/to/zentrix.xml path/to/zentrix path/to/option_table
+                path/to/with-xvfb.sh path/to/screen_shot"""
+import concurrent.futures
 import itertools
+import os
 import re
-import signal
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-xml_path, hack, option_table = sys.argv[1], sys.argv[2], sys.argv[3]
+xml_path, hack, option_table, with_xvfb, screen_shot = sys.argv[1:6]
 failures = []
 table = [line.split() for line in subprocess.run([option_table], capture_output=True, text=True,
                                                  check=True).stdout.splitlines()]
@@ -67,26 +70,42 @@ if command != ["--root"]:
     failures.append(f"the command is {command}, expected --root")
 
 
+# On a black screen: the hack started with the options, then either something
+# drawn on the screen (screen_shot's count of lit pixels goes up from 0: the
+# options were taken) or the hack gone by itself (refused, its message on stderr).
+# A minute is for a fault only.
+ONE_RUN = r"""
+"$@" 2>"$ZX_ERR" >/dev/null & hack=$!
+for _ in $(seq 1200); do
+  case $("$ZX_SHOT") in
+    "grey 0 other 0") ;;
+    *) kill $hack; wait $hack; exit 0 ;;
+  esac
+  kill -0 $hack 2>/dev/null || { wait $hack; echo "ended with $?: $(head -n 1 "$ZX_ERR")"; exit 1; }
+  sleep 0.05
+done
+kill $hack; echo "neither drew nor ended in a minute"; exit 1
+"""
+
+
 def accepted(args):
-    p = subprocess.Popen([hack] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    err = subprocess.run(["mktemp"], capture_output=True, text=True, check=True).stdout.strip()
     try:
-        p.wait(timeout=0.7)
-        return False, p.stderr.read().strip().splitlines()[:1]
-    except subprocess.TimeoutExpired:
-        p.send_signal(signal.SIGTERM)
-        p.wait()
-        return p.returncode == -signal.SIGTERM, []
+        env = dict(os.environ, ZX_SHOT=screen_shot, ZX_ERR=err, ZX_XVFB_ARGS="-br")
+        p = subprocess.run([with_xvfb, "-screen", "320x240x24", "bash", "-c", ONE_RUN, "one-run",
+                            hack] + args, capture_output=True, text=True, env=env)
+        return p.returncode == 0, (p.stdout + p.stderr).strip()
+    finally:
+        os.unlink(err)
 
 
-for combination in itertools.product(*choices.values()):
-    args = command + [word for choice in combination for word in choice.split()]
-    ok, why = accepted(args)
-    if not ok and why and "cannot open display" in why[0]:
-        # The server, not the options: once more before it counts.
-        print("note: retrying", " ".join(args), "after", why[0])
-        ok, why = accepted(args)
-    if not ok:
-        failures.append(f"the hack refused {' '.join(args)}: {why}")
+runs = [command + [word for choice in combination for word in choice.split()]
+        for combination in itertools.product(*choices.values())]
+with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    for args, (ok, why) in zip(runs, pool.map(accepted, runs)):
+        if not ok:
+            failures.append(f"the hack refused {' '.join(args)}: {why}")
+print(f"{len(runs)} command lines tried")
 
 for f in failures:
     print("FAIL:", f)

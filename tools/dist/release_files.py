@@ -3,9 +3,15 @@
 same inputs whenever and wherever it is made (SOURCE_DATE_EPOCH gives every time).
     release_files.py zip OUT.zip NAME=FILE...      a zip in the given order, CRLF text
                                                     for NAME=crlf:FILE
-    release_files.py readme-html OUT.html README.md  the README as one HTML page
+    release_files.py readme-html OUT_DIR PAGE.md...  each page as HTML (README.md as
+                                                    OUT_DIR/README.html, docs/x.md as
+                                                    OUT_DIR/docs/x.html), with the
+                                                    pictures they show beside them
     release_files.py changelog OUT VERSION          the package's changelog entry"""
+import html
 import os
+import re
+import shutil
 import sys
 import time
 import zipfile
@@ -36,21 +42,39 @@ def make_zip(out, entries):
             z.writestr(info, data, compresslevel=9)
 
 
-def readme_html(out, source):
+def readme_html(out_dir, sources):
+    for source in sources:
+        out = os.path.join(out_dir, os.path.splitext(source)[0] + ".html")
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        page = page_html(source)
+        with open(out, "w", encoding="utf-8", newline="\n") as f:
+            f.write(page)
+        # The pictures the page shows, at the same place relative to it.
+        for picture in sorted(set(re.findall(r'<img [^>]*src="([^":]+)"', page))):
+            path = os.path.normpath(os.path.join(os.path.dirname(source), picture))
+            target = os.path.join(out_dir, path)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copyfile(path, target)
+
+
+def page_html(source):
     import markdown
     with open(source, encoding="utf-8") as f:
         text = f.read()
     body = markdown.markdown(text, extensions=["tables", "fenced_code", "toc"],
                              extension_configs={"toc": {"toc_depth": "2-4"}})
+    # A link to another page of the tree goes to its HTML beside this one.
+    body = re.sub(r'href="([^":#]+)\.md(#[^"]*)?"', r'href="\1.html\2"', body)
+    title = "Zentrix: read me" if os.path.basename(source) == "README.md" else \
+        "Zentrix: " + text.split("\n", 1)[0].lstrip("# ").strip()
     page = ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<title>Zentrix: read me</title>\n<style>\n"
+            "<title>" + html.escape(title) + "</title>\n<style>\n"
             "body { max-width: 52em; margin: 2em auto; padding: 0 1em; font: 15px/1.5 system-ui, sans-serif; }\n"
             "pre, code { background: #f4f4f4; } pre { padding: 0.6em; overflow-x: auto; }\n"
             "table { border-collapse: collapse; } td, th { border: 1px solid #ccc; padding: 0.2em 0.5em; }\n"
             "img { max-width: 100%; }\n</style>\n</head>\n<body>\n" + body + "\n</body>\n</html>\n")
-    with open(out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(page)
+    return page
 
 
 def changelog(out, version):
@@ -66,8 +90,8 @@ def changelog(out, version):
 def main(argv):
     if len(argv) >= 3 and argv[0] == "zip":
         make_zip(argv[1], argv[2:])
-    elif len(argv) == 3 and argv[0] == "readme-html":
-        readme_html(argv[1], argv[2])
+    elif len(argv) >= 3 and argv[0] == "readme-html":
+        readme_html(argv[1], argv[2:])
     elif len(argv) == 3 and argv[0] == "changelog":
         changelog(argv[1], argv[2])
     else:

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""An independent model of Zentrix's 17 figures, in double precision.
+"""An independent model of Zentrix's figures, in double precision.
 
 Usage:
   figures.py N               print figure N like `zentrix-tool figure N`
-  figures.py --check TOOL    compare `TOOL figure N` for N = 0..16 with the model:
-                             every coordinate within 4e-6 and the same count line
+  figures.py --check TOOL    compare `TOOL figure N` for every figure of the tool
+                             with the model: every coordinate within 4e-6 and the
+                             same count line; a figure of either alone fails
 
 Standard library only. Written from the description of the figures, not from the
 C++ code, so the two can check each other.
@@ -12,6 +13,8 @@ C++ code, so the two can check each other.
 import math
 import subprocess
 import sys
+
+from tool import figure_count
 
 SIZE = 200
 TOLERANCE = 4e-6
@@ -306,7 +309,12 @@ def figure(n):
 def check(tool):
     failures = 0
     worst = (0.0, None)
-    for n in range(len(FIGURES)):
+    count = figure_count(tool)
+    for n in range(max(count, len(FIGURES))):
+        if n >= len(FIGURES):
+            print(f"figure {n}: the tool has it, the model has none")
+            failures += 1
+            continue
         model = figure(n)
         out = subprocess.run([tool, "figure", str(n)], capture_output=True, text=True)
         lines = out.stdout.splitlines()
@@ -335,7 +343,7 @@ def check(tool):
         n, slot, axis, g, m = worst[1]
         print(f"largest difference overall: {worst[0]:.3g} in figure {n} slot {slot} {axis}"
               f" (tool {g!r}, model {m!r})")
-    print("FAILED" if failures else "all 17 figures agree")
+    print("FAILED" if failures else f"all {count} figures agree")
     return 1 if failures else 0
 
 

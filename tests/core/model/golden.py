@@ -7,8 +7,9 @@ a correctly rounded library would. Standard library only.
 Usage:
   golden.py                print the bits of the selected slots that the shape
                            tests hold, in the tests' table form
-  golden.py --check TOOL   compare every coordinate of `TOOL figure N`, N = 0..16,
-                           with the model exactly (a zero's sign aside)
+  golden.py --check TOOL   compare every coordinate of `TOOL figure N`, for every
+                           figure of the tool, with the model exactly (a zero's
+                           sign aside); a figure of either alone fails
 """
 import decimal
 from fractions import Fraction as F
@@ -354,7 +355,7 @@ def build(n):
     elif n == 15:
         for i in range(200):
             c.add(*torus_coil(i))
-    else:
+    elif n == 16:
         for s_ in range(96):
             c.add(*die(s_))
         for i in range(12):
@@ -375,14 +376,24 @@ def build(n):
             c.add(*p)
         for k in range(3):
             c.repeat(k)
+    else:
+        return None
     return c
 
 
 def check(tool):
     import subprocess
+    from tool import figure_count
     bad = 0
-    for n in range(17):
+    count = figure_count(tool)
+    n = 0
+    while n < count or build(n) is not None:
         model = build(n)
+        if model is None:
+            print(f"figure {n:2d}: the tool has it, the model has none")
+            bad += 1
+            n += 1
+            continue
         lines = subprocess.run([tool, "figure", str(n)], capture_output=True, text=True).stdout.splitlines()
         diffs = []
         for slot, line in enumerate(lines[:200]):
@@ -396,7 +407,8 @@ def check(tool):
         for d in diffs[:10]:
             print("   ", d)
         bad += len(diffs)
-    print("all 17 figures exact" if not bad else "FAILED")
+        n += 1
+    print(f"all {count} figures exact" if not bad else "FAILED")
     return 1 if bad else 0
 
 

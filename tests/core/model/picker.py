@@ -9,14 +9,15 @@ Usage:
 
 The generator is PCG32 as its author publishes it (64-bit state, XSH RR output,
 the reference seeding and the unbiased bounded draw); the picker follows the rule
-as the saver describes it: cycles of 17 figures in random order, never the same
-figure twice in a row, each draw r mod 17 of an r from 0 to 99, and with UnSortPoints
+as the saver describes it: cycles of all its figures in random order, never the same
+figure twice in a row, each draw r mod the figure count of an r from 0 to 99, and with UnSortPoints
 1,024 swaps of two slots drawn from 0 to 199 after each figure. Standard library
 only; written from those descriptions, not from the C++ code.
 """
-import re
 import subprocess
 import sys
+
+from tool import figure_count
 
 MASK64 = (1 << 64) - 1
 MULTIPLIER = 6364136223846793005
@@ -74,9 +75,7 @@ def picks(seed, count, unsort=False):
 
 def check(tool):
     global SHAPES
-    # The tool names its last figure in the message for a missing number: "(0 to N)".
-    message = subprocess.run([tool, "figure"], capture_output=True, text=True).stderr
-    SHAPES = int(re.search(r"\(0 to ([0-9]+)\)", message).group(1)) + 1
+    SHAPES = figure_count(tool)
     failures = 0
     for seed in SEEDS:
         for unsort in (False, True):

@@ -3,23 +3,36 @@
 // the test password module refuses and then accepts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/win32/e2e/saver_process.h"
 
 namespace {
 
-constexpr DWORD StartLimit = 5000;
-constexpr DWORD ExitLimit = 5000;
-constexpr DWORD KeepLimit = 1000;  // ms a saver must go on running after an input
+constexpr DWORD StartLimit = EventLimit;
+constexpr DWORD ExitLimit = EventLimit;
 
 class ExitTest : public SaverFixture {
 protected:
-    // Starts the saver and waits until it has painted for a moment.
+    // Starts the saver and waits until it paints.
     void Start()
     {
         saver = StartSaver("/s");
         window = WaitForTopWindow(saver.id, "Zentrix", StartLimit);
         ASSERT_NE(window, nullptr) << "no saver window";
-        Sleep(500);
+        ASSERT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the saver does not paint";
+    }
+    // Whether the saver has taken what was posted to its window and goes on: it
+    // paints two more frames, which it does only after its posted messages, and
+    // its window stays.
+    bool GoesOn()
+    {
+        return WaitForFrames(saver, 2, EventLimit) && IsWindow(window) && IsWindowVisible(window);
+    }
+    // Whether the saver has begun to end: its window has gone, or the process.
+    bool Ended()
+    {
+        return !IsWindow(window) || !IsWindowVisible(window) || !StillRunning(saver);
     }
     HWND window = nullptr;
 };
@@ -60,12 +73,10 @@ TEST_P(SingleInput, EndsTheSaverOrNot)
     Start();
     const Input& in = GetParam();
     PostMessageA(window, in.message, in.wParam, in.lParam);
-    if (in.ends) {
+    if (in.ends)
         EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
-    } else {
-        EXPECT_TRUE(StillRunning(saver, KeepLimit));
-        EXPECT_TRUE(IsWindowVisible(window));
-    }
+    else
+        EXPECT_TRUE(GoesOn());
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SingleInput, ::testing::ValuesIn(Inputs),
@@ -88,13 +99,15 @@ void PostMoves(HWND window, int count)
         PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(100 + i, 100));
 }
 
-// Posts moves one at a time until `ended` says so; the number posted, or 0 when
-// `limit` moves did not do it.
+// Posts moves one at a time, each taken (two frames painted after it, or the saver
+// gone), until `ended` says so; the number posted, or 0 when `limit` moves did not
+// do it.
 template <typename Ended>
-int MovesUntil(HWND window, int limit, Ended ended)
+int MovesUntil(const SaverProcess& saver, HWND window, int limit, Ended ended)
 {
     for (int n = 1; n <= limit; ++n) {
         PostMoves(window, 1);
+        WaitForFrames(saver, 2, EventLimit);
         if (ended())
             return n;
     }
@@ -104,7 +117,7 @@ int MovesUntil(HWND window, int limit, Ended ended)
 TEST_F(ExitTest, WithMouseSensTheFifthMoveEnds)
 {
     Start();
-    int n = MovesUntil(window, 5, [&] { return !StillRunning(saver, 500); });
+    int n = MovesUntil(saver, window, 5, [&] { return Ended(); });
     EXPECT_GE(n, 5 - SystemMoves);
     EXPECT_LE(n, 5);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
@@ -115,7 +128,7 @@ TEST_F(ExitTest, WithoutMouseSensMovesNeverEnd)
     SetSetting("MouseSens", "0");
     Start();
     PostMoves(window, 50);
-    EXPECT_TRUE(StillRunning(saver, KeepLimit));
+    EXPECT_TRUE(GoesOn());
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
 }
@@ -133,13 +146,9 @@ TEST_P(RefusedClose, KeepsTheSaverRunningAndPaintingUntilAccepted)
     PostMessageA(window, in.message, in.wParam, in.lParam);
     ASSERT_TRUE(WaitForPasswordCalls(1, ExitLimit)) << "no password prompt";
 
-    EXPECT_TRUE(StillRunning(saver, KeepLimit));
-    EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << "the window went";
+    EXPECT_TRUE(GoesOn()) << "the window went, or it no longer paints";
     EXPECT_EQ(PasswordCalls(), 1u) << "asked twice for one close";
     EXPECT_EQ(PasswordOwner(), window) << "the prompt belongs to the saver window";
-    Picture before = CaptureScreen();
-    Sleep(300);
-    EXPECT_GT(DifferentPixels(before, CaptureScreen()), 0) << "no longer painting";
 
     SetPasswordAnswer(true);
     PostMessageA(window, in.message, in.wParam, in.lParam);
@@ -170,8 +179,7 @@ TEST_F(ExitTest, SentCloseIsRefusedLikeAPostedOne)
     SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(PasswordCalls(), 2u);
-    EXPECT_TRUE(StillRunning(saver, KeepLimit));
-    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(GoesOn());
 }
 
 TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
@@ -179,9 +187,9 @@ TEST_F(ExitTest, ARefusalGivesFiveMoreMoves)
     SetUsePassword(true);
     SetPasswordAnswer(false);
     Start();
-    ASSERT_GT(MovesUntil(window, 5, [] { return WaitForPasswordCalls(1, 500); }), 0);
+    ASSERT_GT(MovesUntil(saver, window, 5, [] { return PasswordCalls() >= 1; }), 0);
     // Without a fresh count the very next move would ask again.
-    int n = MovesUntil(window, 5, [] { return WaitForPasswordCalls(2, 500); });
+    int n = MovesUntil(saver, window, 5, [] { return PasswordCalls() >= 2; });
     EXPECT_GE(n, 5 - SystemMoves);
     EXPECT_LE(n, 5);
     EXPECT_TRUE(StillRunning(saver));
@@ -216,12 +224,9 @@ TEST_P(LeftByTheModule, TheSaverGoesOnPaintingAndEndsWhenAccepted)
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     ASSERT_TRUE(WaitForPasswordCalls(1, ExitLimit)) << "no password prompt";
 
-    // A trap ends the process within a couple of seconds; a saver caught in one
-    // stops painting.
-    EXPECT_TRUE(StillRunning(saver, 2500)) << "ended with " << std::hex << WaitForExit(saver, 0);
-    Picture before = CaptureScreen();
-    Sleep(300);
-    EXPECT_GT(DifferentPixels(before, CaptureScreen()), 0) << "no longer painting";
+    // A trap in the frames after the prompt ends the process, or leaves it caught
+    // without painting.
+    EXPECT_TRUE(GoesOn()) << "no longer painting; ended with " << std::hex << WaitForExit(saver, 0);
 
     SetPasswordAnswer(true);
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
@@ -239,12 +244,16 @@ INSTANTIATE_TEST_SUITE_P(Leaves, LeftByTheModule, ::testing::ValuesIn(Leaves),
 // the saver's end: the process goes promptly, and its window with it.
 TEST_F(ExitTest, AHungWindowElsewhereDoesNotHoldTheExit)
 {
-    constexpr DWORD HungExitLimit = 4000;  // a hang, not a slow run under Wine
+    // The exit waits half a second at most for the desktop's redraw: a wait on the
+    // hung window never ends, a slow run under Wine does.
+    constexpr DWORD HungExitLimit = 15000;
     second = StartProgram(WinePath(ZX_HUNG_WINDOW_PATH), "");
     ASSERT_NE(WaitForTopWindow(second.id, "ZentrixTestHung", StartLimit), nullptr);
     Start();
+    const DWORD posted = GetTickCount();
     PostMessageA(window, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(WaitForExit(saver, HungExitLimit), 0u) << "the exit waits on the hung window";
+    std::printf("the saver ended %lu ms after the key\n", GetTickCount() - posted);
     EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window)) << "the saver window stays up";
 }
 
@@ -263,7 +272,7 @@ TEST_F(ExitTest, AStartWhileTheLastSaverWaitsForTheRedrawRuns)
     SaverProcess next = StartSaver("/s");
     EXPECT_NE(WaitForTopWindow(next.id, "Zentrix", StartLimit), nullptr)
         << "the start took the ending saver for a running one";
-    EXPECT_TRUE(StillRunning(next, 500));
+    EXPECT_TRUE(WaitForFrames(next, 2, EventLimit)) << "the new saver does not paint";
     StopSaver(next);
 }
 

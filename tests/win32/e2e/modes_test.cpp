@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/win32/e2e/saver_process.h"
+#include "types/version.h"
 
 namespace {
 
-constexpr DWORD StartLimit = 5000;  // ms for a window to appear
-constexpr DWORD ExitLimit = 5000;   // ms for the process to end once it should
+constexpr DWORD StartLimit = EventLimit;  // for a window to appear
+constexpr DWORD ExitLimit = EventLimit;   // for the process to end once it should
 
 using SaverTest = SaverFixture;
 
@@ -34,17 +35,14 @@ TEST_P(FullScreenSwitch, CoversTheDesktopWithAGreyCloud)
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
 
-    Sleep(1000);
-    Picture first = CaptureScreen();
-    CloudCheck c = CheckCloud(first);
+    ASSERT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the saver does not paint";
+    CloudCheck c = CheckCloud(CaptureScreen());
     EXPECT_GE(c.lit, 300);
     EXPECT_LE(c.lit, 1800);
     EXPECT_EQ(c.notGrey, 0);
     EXPECT_EQ(c.outsideBlocks, 0);
 
-    Sleep(1000);
-    EXPECT_GT(DifferentPixels(first, CaptureScreen()), 0) << "the cloud does not move";
-    EXPECT_TRUE(StillRunning(saver));
+    EXPECT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the cloud does not move";
 }
 
 INSTANTIATE_TEST_SUITE_P(RunSwitches, FullScreenSwitch,
@@ -60,7 +58,7 @@ TEST_F(SaverTest, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
         EXPECT_EQ(WaitForExit(second, ExitLimit), 0u) << arguments;
         StopSaver(second);
     }
-    EXPECT_TRUE(StillRunning(saver, 500));
+    EXPECT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the first saver no longer paints";
     EXPECT_NE(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
 }
 
@@ -84,7 +82,7 @@ TEST_F(SaverTest, TwoStartsAtOnceGiveOneSaver)
         EXPECT_EQ(WaitForExit(loser, 0), 0u) << "round " << round << ": two savers";
         EXPECT_NE(WaitForTopWindow(winner.id, "Zentrix", StartLimit), nullptr)
             << "round " << round;
-        EXPECT_TRUE(StillRunning(winner, 300)) << "round " << round;
+        EXPECT_TRUE(WaitForFrames(winner, 2, EventLimit)) << "round " << round;
         StopSaver(saver);
         StopSaver(second);
         if (HasFailure())
@@ -102,7 +100,7 @@ TEST_P(SettingsSwitch, OpensTheSettingsDialog)
     HWND dialog = WaitForTopWindow(saver.id, "#32770", StartLimit);
     ASSERT_NE(dialog, nullptr) << "no dialog";
     EXPECT_EQ(WaitForTopWindow(saver.id, "Zentrix", 0), nullptr);
-    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v1.7");
+    EXPECT_EQ(TextOf(dialog), L"Zentrix Screen Saver v" ZX_VERSION_SHORT);
     EXPECT_EQ(TextOf(GetDlgItem(dialog, IDCANCEL)), L"Отмена") << "captions lost on the way";
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
@@ -131,9 +129,7 @@ TEST_F(SaverTest, PasswordChangeShowsNoWindowOfItsOwn)
 // on this test's thread.
 HWND MakePreviewParent()
 {
-    HWND parent = MakePlainWindow("PreviewParent", BLACK_BRUSH, RECT{300, 200, 452, 312});
-    PumpFor(100);
-    return parent;
+    return MakePlainWindow("PreviewParent", BLACK_BRUSH, RECT{300, 200, 452, 312});
 }
 
 HWND WaitForChild(HWND parent, DWORD ms)
@@ -167,18 +163,41 @@ TEST_F(SaverTest, PreviewFillsItsParentIgnoresInputAndEndsWithIt)
     // Under Wine a child window whose parent belongs to another process draws into
     // nothing that reaches the screen, so the preview's pixels cannot be read back
     // here; the one-pixel squares are checked where the DIB section filled by the
-    // core is compared with the software run.
-    PumpFor(1000);
+    // core is compared with the software run. So the inputs are sent, each taken
+    // when the call returns, and a preview that took one for a close would be gone
+    // within its half a second's exit wait.
     const UINT inputs[] = {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL,
                            WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
                            WM_MOUSEMOVE, WM_MOUSEMOVE};
     for (UINT message : inputs)
-        PostMessageA(child, message, message == WM_KEYDOWN ? 'A' : 0, 0);
+        SendMessageA(child, message, message == WM_KEYDOWN ? 'A' : 0, 0);
     EXPECT_TRUE(StillRunning(saver, 1000)) << "input ended the preview";
 
     DestroyWindow(parent);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
     EXPECT_EQ(PasswordCalls(), 0u) << "the preview asked for the password";
+}
+
+TEST_F(SaverTest, AFramedParentHoldsThePreviewInsideItsFrame)
+{
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                  320, 240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    PumpFor(100);
+    saver = StartSaver("/p " + std::to_string(reinterpret_cast<uintptr_t>(parent)));
+    HWND child = WaitForChild(parent, StartLimit);
+    ASSERT_NE(child, nullptr) << "no preview window";
+    RECT inside, preview;
+    GetClientRect(parent, &inside);
+    GetWindowRect(child, &preview);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&preview), 2);
+    EXPECT_LT(inside.right, 320) << "the parent has no frame";
+    EXPECT_EQ(preview.left, 0);
+    EXPECT_EQ(preview.top, 0);
+    EXPECT_EQ(preview.right, inside.right);
+    EXPECT_EQ(preview.bottom, inside.bottom);
+    DestroyWindow(parent);
+    EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
 }
 
 TEST_F(SaverTest, ARunningPreviewNeverStopsAFullScreenStart)
@@ -190,7 +209,7 @@ TEST_F(SaverTest, ARunningPreviewNeverStopsAFullScreenStart)
     second = StartSaver("/s");
     EXPECT_NE(WaitForTopWindow(second.id, "Zentrix", StartLimit), nullptr)
         << "the preview stopped the full-screen saver";
-    EXPECT_TRUE(StillRunning(second, 300));
+    EXPECT_TRUE(WaitForFrames(second, 2, EventLimit)) << "the full-screen saver does not paint";
     EXPECT_TRUE(StillRunning(saver)) << "the full-screen start stopped the preview";
     DestroyWindow(parent);
 }
@@ -200,13 +219,22 @@ class PreviewWithoutWindow : public SaverTest,
 
 TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
 {
+    // The named windows, made here: one destroyed again, one message-only (the
+    // desktop's own window is there already).
     std::string arguments = GetParam();
-    if (arguments == "dead") {
-        HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    nullptr, nullptr);
-        DestroyWindow(gone);
-        arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(gone));
+    HWND named = nullptr;
+    if (arguments == "dead" || arguments == "message-only") {
+        named = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10,
+                                arguments == "dead" ? nullptr : HWND_MESSAGE, nullptr, nullptr,
+                                nullptr);
+        ASSERT_NE(named, nullptr);
+        if (arguments == "dead")
+            DestroyWindow(named);
+    } else if (arguments == "desktop") {
+        named = GetDesktopWindow();
     }
+    if (named != nullptr)
+        arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(named));
     saver = StartSaver(arguments);
     HWND box = WaitForTopWindow(saver.id, "#32770", StartLimit);
     ASSERT_NE(box, nullptr) << "no message box";
@@ -215,10 +243,13 @@ TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
     EXPECT_TRUE(StillRunning(saver, 300)) << "the box must wait for its answer";
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(WaitForExit(saver, ExitLimit), 0u);
+    if (GetParam() == "message-only")
+        DestroyWindow(named);
 }
 
 // "-" reads as -3, the parent of message-only windows, as 4294967293 does.
 INSTANTIATE_TEST_SUITE_P(Handles, PreviewWithoutWindow,
-                         ::testing::Values("/p", "/P", "dead", "/p -", "/p 4294967293"));
+                         ::testing::Values("/p", "/P", "dead", "/p -", "/p 4294967293",
+                                           "desktop", "message-only"));
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The real screen of the saver: with ShowFPS on, white text at (10, 10) that reads
+// The real screen of the saver: with ShowFPS on, white text at the overlay's corner that reads
 // as a plausible rate followed by the Russian suffix; with it off, nothing there;
 // and over many frames one grey cloud on black and nothing left behind.
 #include <gtest/gtest.h>
 
+#include "render/overlay.h"
 #include "tests/win32/e2e/saver_process.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int CloudPoints = 200;  // the saver's cloud, each point a 3 x 3 squar
 const RECT Corner = {0, 0, 160, 32};
 
 // What the saver draws for a rate: the same text through the same font (a memory
-// device context's default), white on black, at (10, 10).
+// device context's default), white on black, at the overlay's corner.
 Picture OverlayFor(int rate)
 {
     std::wstring text = std::to_wstring(rate) + L" кадр/с  ";
@@ -23,7 +24,7 @@ Picture OverlayFor(int rate)
     MemoryBitmap m = MakeMemoryBitmap(p.width, p.height);
     SetTextColor(m.dc, RGB(255, 255, 255));
     SetBkColor(m.dc, RGB(0, 0, 0));
-    TextOutW(m.dc, 10, 10, text.c_str(), static_cast<int>(text.size()));
+    TextOutW(m.dc, OverlayLeft, OverlayTop, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
     p.pixels.assign(m.bits, m.bits + p.width * p.height);
     for (uint32_t& v : p.pixels)
@@ -54,10 +55,15 @@ using OverlayTest = SaverFixture;
 TEST_F(OverlayTest, ShowsAPlausibleRateInTheCorner)
 {
     SetSetting("ShowFPS", "1");
+    const DWORD started = GetTickCount();
     saver = StartSaver("/s");
-    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
-    Sleep(2000);
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
+    // The text is the average rate since the animation started: at least the frames
+    // seen here, over all the time since the process was made.
+    constexpr int Seen = 50;
+    ASSERT_TRUE(WaitForFrames(saver, Seen, EventLimit)) << "the saver does not paint";
     Picture shown = CaptureScreen(Corner);
+    const int leastRate = static_cast<int>(Seen * 1000 / (GetTickCount() - started));
     ASSERT_GT(WhitePixels(shown), 50) << "no white text in the corner";
 
     int best = -1, bestMismatch = INT32_MAX;
@@ -68,31 +74,34 @@ TEST_F(OverlayTest, ShowsAPlausibleRateInTheCorner)
             bestMismatch = mismatch;
         }
     }
-    // The timer asks for a frame every 10 ms; a frame takes far less.
-    EXPECT_GE(best, 20);
+    // The timer asks for a frame every 10 ms: no more than 100 a second, and a
+    // little for the clock's steps.
+    EXPECT_GE(best, leastRate);
     EXPECT_LE(best, 110);
     EXPECT_LE(bestMismatch, 10) << "the text is not the overlay for " << best;
-    std::printf("overlay reads %d frames per second\n", best);
+    std::printf("overlay reads %d frames per second, this test saw at least %d\n", best,
+                leastRate);
 }
 
 TEST_F(OverlayTest, DrawsNothingWhenOff)
 {
     saver = StartSaver("/s");
-    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
-    Sleep(1500);
-    // The cloud starts in the middle of the screen and is far from the corner yet.
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
+    // The overlay would be there from the first frame on; the cloud starts in the
+    // middle of the screen and is far from the corner yet.
+    ASSERT_TRUE(WaitForFrames(saver, 2, EventLimit)) << "the saver does not paint";
     EXPECT_EQ(CheckCloud(CaptureScreen(Corner)).lit, 0);
 }
 
 TEST_F(OverlayTest, ManyFramesShowOneGreyCloudAndNoTrails)
 {
     saver = StartSaver("/s");
-    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", 5000), nullptr);
-    Sleep(500);
+    ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
     // A frame copies only what it changed: a square left behind by the copy would
-    // stay lit and add to the count, frame after frame.
+    // stay lit and add to the count, frame after frame. Some frames between reads.
     int most = 0, reads = 0;
-    for (int i = 0; i < 40; ++i, Sleep(150)) {
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(WaitForFrames(saver, 4, EventLimit)) << "read " << i << ": no frames";
         const CloudCheck c = CheckCloud(CaptureScreen());
         EXPECT_EQ(c.notGrey, 0) << "read " << i;
         EXPECT_EQ(c.outsideBlocks, 0) << "read " << i;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "render/overlay.h"
 #include "host/win32/host.h"
 #include "tests/win32/unit/password_module.h"
 #include "types/random.h"
@@ -29,7 +30,6 @@ namespace {
 const char RecorderClass[] = "ZentrixPaintPathTest";
 const char CoverClass[] = "ZentrixPaintPathCover";
 const POINT WindowOrigin = {100, 80};
-DWORD WaitMs = 60;
 
 struct Event {
     enum Kind { Create, Size, Paint } kind;
@@ -94,10 +94,11 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 // The window's client area as the screen shows it, once Wine has put the window's
-// contents on the screen: it does so when the program waits for messages.
+// contents on the screen: it does so when the program waits for messages, and a
+// wait that returns at once is enough for the read that follows to see it.
 Picture ReadWindow(HWND window)
 {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, WaitMs, QS_ALLINPUT);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     Pump();
     RECT client;
     GetClientRect(window, &client);
@@ -106,7 +107,7 @@ Picture ReadWindow(HWND window)
     return CaptureScreen(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
 }
 
-// The overlay as the painter draws it: its text through GDI at (10, 10), white on
+// The overlay as the painter draws it: its text through GDI at the overlay's corner, white on
 // black in a memory device context's default font, over the run's buffer.
 Rect OverlayBox = {0, 0, 0, 0};
 
@@ -120,13 +121,13 @@ Rect DrawOverlay(const PixelBuffer&)
     std::memcpy(m.bits, SoftRun.Pixels.data(), SoftRun.Pixels.size() * sizeof(uint32_t));
     SetTextColor(m.dc, RGB(255, 255, 255));
     SetBkColor(m.dc, RGB(0, 0, 0));
-    TextOutW(m.dc, 10, 10, text, length);
+    TextOutW(m.dc, OverlayLeft, OverlayTop, text, length);
     SIZE extent = {};
     GetTextExtentPoint32W(m.dc, text, length, &extent);
     GdiFlush();
     std::memcpy(SoftRun.Pixels.data(), m.bits, SoftRun.Pixels.size() * sizeof(uint32_t));
     EndMemoryBitmap(m);
-    OverlayBox = Rect{10, 10, 10 + extent.cx, 10 + extent.cy};
+    OverlayBox = Rect{OverlayLeft, OverlayTop, OverlayLeft + extent.cx, OverlayTop + extent.cy};
     return OverlayBox;
 }
 

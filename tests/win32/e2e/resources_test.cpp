@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/win32/e2e/saver_process.h"
+#include "types/version.h"
 
 namespace {
 
@@ -128,10 +129,12 @@ TEST_F(ResourcesTest, VersionBlock)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010007u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00010001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010007u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00010001u);
+    const DWORD high = MAKELONG(ZX_VERSION_MINOR, ZX_VERSION_MAJOR);
+    const DWORD low = MAKELONG(ZX_VERSION_BUILD, ZX_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
     EXPECT_EQ(fixed->dwFileFlags & fixed->dwFileFlagsMask, 0u);
@@ -156,7 +159,7 @@ TEST_F(ResourcesTest, VersionBlock)
         const wchar_t* text;
     } fixedTexts[] = {
         {L"FileDescription", L"Zentrix Screen Saver"}, {L"ProductName", L"Zentrix Screen Saver"},
-        {L"FileVersion", L"1.7.1.1"},                  {L"ProductVersion", L"1.7.1.1"},
+        {L"FileVersion", L"" ZX_VERSION_TEXT},         {L"ProductVersion", L"" ZX_VERSION_TEXT},
         {L"InternalName", L"Zentrix"},                 {L"OriginalFilename", L"Zentrix.scr"},
         {L"CompanyName", L""},                         {L"LegalTrademarks", L""},
     };

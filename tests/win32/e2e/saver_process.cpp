@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "tests/win32/unit/password_module.h"
 
@@ -229,6 +230,29 @@ Picture CaptureScreen()
 {
     RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return CaptureScreen(r);
+}
+
+bool WaitForFrames(const SaverProcess& saver, int n, DWORD ms)
+{
+    RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return WaitForFrames(saver, n, ms, r);
+}
+
+bool WaitForFrames(const SaverProcess& saver, int n, DWORD ms, const RECT& r)
+{
+    const DWORD start = GetTickCount();
+    Picture last = CaptureScreen(r);
+    for (int seen = 0; seen < n;) {
+        if (WaitForSingleObject(saver.process, 0) == WAIT_OBJECT_0 || GetTickCount() - start >= ms)
+            return false;
+        PumpFor(5);
+        Picture now = CaptureScreen(r);
+        if (now.pixels != last.pixels) {
+            ++seen;
+            last = std::move(now);
+        }
+    }
+    return true;
 }
 
 CloudCheck CheckCloud(const Picture& p)

@@ -14,6 +14,11 @@
 
 // ---- The saver process ----------------------------------------------------------
 
+// How long a test waits for what must happen (a window shown, a frame painted, a
+// process gone): each wait returns at the event, so only a fault waits this long,
+// and a busy machine has room.
+constexpr DWORD EventLimit = 30000;
+
 struct SaverProcess {
     HANDLE process = nullptr;
     DWORD id = 0;
@@ -65,6 +70,15 @@ std::string ClassOf(HWND window);
 std::wstring TextOf(HWND window);
 
 // ---- The screen ---------------------------------------------------------------
+
+// Waits until the screen's area r (the whole screen without one) has changed n
+// times, each change a frame that the process painted and the system put on the
+// screen; false when the process ended or ms passed first. Two changes after a
+// message was posted to a window of the saver mean that its procedure has taken the
+// message: a window is painted only once no posted message is waiting, and its paint
+// reaches the screen when its thread waits for the next one.
+bool WaitForFrames(const SaverProcess& saver, int n, DWORD ms);
+bool WaitForFrames(const SaverProcess& saver, int n, DWORD ms, const RECT& r);
 
 // Pixels as 0x00RRGGBB, rows top down.
 struct Picture {

@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr DWORD StartLimit = 5000;
-constexpr DWORD ExitLimit = 5000;
-constexpr DWORD KeepLimit = 1000;
+constexpr DWORD StartLimit = EventLimit;
+constexpr DWORD ExitLimit = EventLimit;
 
 const RECT PrimaryMonitor = {0, 0, 800, 600};
 const RECT SecondMonitor = {800, 0, 1440, 480};
@@ -51,7 +50,9 @@ void ClickAt(int x, int y)
 HWND MakeDesktopWindow()
 {
     HWND window = MakePlainWindow("ZentrixTestDesktop", WHITE_BRUSH, SecondMonitor);
-    PumpFor(300);
+    const DWORD start = GetTickCount();
+    while (CheckCloud(CaptureScreen(SecondMonitor)).lit == 0 && GetTickCount() - start < EventLimit)
+        PumpFor(10);
     return window;
 }
 
@@ -75,7 +76,7 @@ protected:
         ASSERT_NE(window, nullptr) << "no saver window";
         cover = WaitForTopWindow(saver.id, "ZentrixCover", StartLimit);
         ASSERT_NE(cover, nullptr) << "no cover on the second monitor";
-        Sleep(500);
+        ASSERT_TRUE(WaitForFrames(saver, 2, EventLimit, PrimaryMonitor)) << "the saver does not paint";
     }
     HWND desktop = nullptr, window = nullptr, cover = nullptr;
 };
@@ -116,13 +117,9 @@ TEST_F(TwoMonitors, AClickOnTheOtherMonitorAsksAndAnAcceptedOneEndsTheSaver)
     Start();
     ClickAt(1000, 200);
     ASSERT_TRUE(WaitForPasswordCalls(1, ExitLimit)) << "the click did not reach the saver";
-    EXPECT_TRUE(StillRunning(saver, KeepLimit));
+    EXPECT_TRUE(WaitForFrames(saver, 2, EventLimit, PrimaryMonitor)) << "the saver stopped painting";
     EXPECT_TRUE(IsWindowVisible(cover)) << "a refused close took the cover away";
     EXPECT_EQ(GetForegroundWindow(), window) << "the click took the focus from the saver";
-    Picture before = CaptureScreen(PrimaryMonitor);
-    Sleep(300);
-    EXPECT_GT(DifferentPixels(before, CaptureScreen(PrimaryMonitor)), 0)
-        << "the saver stopped painting";
 
     SetPasswordAnswer(true);
     ClickAt(1000, 200);
@@ -146,7 +143,7 @@ TEST_F(TwoMonitors, ACloseSentToTheCoverIsACloseOfTheSaver)
         PostMessageA(cover, close.message, close.wParam, 0);
         ASSERT_TRUE(WaitForPasswordCalls(++calls, ExitLimit))
             << std::hex << close.message << " " << close.wParam << ": no password prompt";
-        EXPECT_TRUE(StillRunning(saver, 300));
+        EXPECT_TRUE(WaitForFrames(saver, 2, EventLimit, PrimaryMonitor));
         EXPECT_TRUE(IsWindowVisible(cover)) << std::hex << close.message << " " << close.wParam;
         EXPECT_EQ(CheckCloud(CaptureScreen(SecondMonitor)).lit, 0) << "the live desktop shows";
     }

@@ -10,12 +10,12 @@
 #include "host/win32/host.h"
 #include "tests/win32/unit/settings_key.h"
 #include "tests/win32/unit/support.h"
+#include "types/dialog_ids.h"
+#include "types/version.h"
 
 namespace {
 
 const char* const Key = SettingsKey;
-const char* const Names[] = {"ShowFPS", "UnSortPoints", "MouseSens", "Move3D"};
-const int Boxes[] = {256, 257, 258, 259};
 
 std::wstring FromUtf8(const char* text)
 {
@@ -24,7 +24,14 @@ std::wstring FromUtf8(const char* text)
     return wide;
 }
 
-const std::wstring Caption = L"Zentrix Screen Saver v1.7";
+std::string ToUtf8(const std::wstring& text)
+{
+    char narrow[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
+const std::wstring Caption = L"Zentrix Screen Saver v" ZX_VERSION_SHORT;
 
 struct ControlRow {
     int id;  // -1 is stored as 0xFFFF
@@ -45,7 +52,7 @@ std::vector<ControlRow> ExpectedControls()
         {258, 0x80, L"Выход при перемещении мышки", 0x50010003, 15, 40, 136, 8},
         {259, 0x80, L"Перемещение в 3D-пространстве", 0x50010003, 15, 52, 136, 8},
         {260, 0x80, FromUtf8(ZX_CONTACT_EMAIL), 0x50010000, 39, 98, 88, 10},
-        {261, 0x80, FromUtf8(ZX_WEB_ADDRESS), 0x50010000, 39, 121, 88, 11},
+        {261, 0x80, FromUtf8(ZX_WEB_CAPTION), 0x50010000, 39, 121, 88, 11},
         {-1, 0x80, L"О программе", 0x50000007, 8, 69, 149, 69},
         {-1, 0x82, Caption + L"\n" + FromUtf8(ZX_RIGHTS_LINE), 0x50020001, 23, 78, 121, 17},
         {-1, 0x82, L"Сайт программы:", 0x50020001, 43, 110, 79, 8},
@@ -90,15 +97,14 @@ protected:
     }
 };
 
-std::vector<int> CheckStates(HWND dialog)
+// The settings' boxes in the table's order, each 1 when checked.
+std::vector<uint8_t> CheckStates(HWND dialog)
 {
-    std::vector<int> states;
-    for (int id : Boxes)
-        states.push_back(static_cast<int>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0)));
+    std::vector<uint8_t> states;
+    for (int i = 0; i < SettingCount; ++i)
+        states.push_back(SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_GETCHECK, 0, 0) == BST_CHECKED);
     return states;
 }
-
-std::vector<int> Flags() { return {Shared.ShowFPS, Shared.UnSortPoints, Shared.MouseSens, Shared.Move3D}; }
 
 // Every value under the settings key, for "nothing was written".
 std::vector<RegistryValue> Stored()
@@ -130,48 +136,98 @@ std::wstring ProductPath()
     return path;
 }
 
-// The template ABOUT of the module, field by field against the table above.
-void ExpectSettingsTemplate(HMODULE module)
+struct Template {
+    const DLGTEMPLATE* head = nullptr;
+    std::wstring menu, windowClass, caption, font;
+    WORD pointSize = 0;
+    std::vector<ControlRow> controls;
+    std::vector<WORD> extras;  // each control's count of creation bytes
+};
+
+// The template ABOUT of the module, read field by field.
+void ReadSettingsTemplate(HMODULE module, Template* t)
 {
     HRSRC resource = FindResourceExW(module, MAKEINTRESOURCEW(5), L"ABOUT",
                                      MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
     ASSERT_NE(resource, nullptr);
     const WORD* p = static_cast<const WORD*>(LockResource(LoadResource(module, resource)));
     ASSERT_NE(p, nullptr);
-    const DLGTEMPLATE* head = reinterpret_cast<const DLGTEMPLATE*>(p);
+    t->head = reinterpret_cast<const DLGTEMPLATE*>(p);
     ASSERT_NE(p[1], 0xFFFF) << "an extended template";
-    EXPECT_EQ(head->style, 0x84C808C0u);
-    EXPECT_EQ(head->dwExtendedStyle, 0u);
-    EXPECT_EQ(head->x, 0);
-    EXPECT_EQ(head->y, 0);
-    EXPECT_EQ(head->cx, 164);
-    EXPECT_EQ(head->cy, 162);
-    const std::vector<ControlRow> rows = ExpectedControls();
-    ASSERT_EQ(head->cdit, rows.size());
     p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + 18);
-    EXPECT_EQ(ReadSzOrOrd(p), L"");  // no menu
-    EXPECT_EQ(ReadSzOrOrd(p), L"");  // the system's dialog class
-    EXPECT_EQ(ReadSzOrOrd(p), Caption);
-    EXPECT_EQ(*p++, 8);  // point size
-    EXPECT_EQ(ReadSzOrOrd(p), L"MS Sans Serif");
-
-    for (const ControlRow& row : rows) {
+    t->menu = ReadSzOrOrd(p);
+    t->windowClass = ReadSzOrOrd(p);
+    t->caption = ReadSzOrOrd(p);
+    t->pointSize = *p++;
+    t->font = ReadSzOrOrd(p);
+    for (int i = 0; i < t->head->cdit; ++i) {
         p = AlignDword(p);
         const DLGITEMTEMPLATE* item = reinterpret_cast<const DLGITEMTEMPLATE*>(p);
-        SCOPED_TRACE(testing::Message() << "control " << row.id << " at " << row.x << ","
-                                        << row.y);
-        EXPECT_EQ(item->style, row.style);
-        EXPECT_EQ(item->dwExtendedStyle, 0u);
-        EXPECT_EQ(item->x, row.x);
-        EXPECT_EQ(item->y, row.y);
-        EXPECT_EQ(item->cx, row.cx);
-        EXPECT_EQ(item->cy, row.cy);
-        EXPECT_EQ(item->id, static_cast<WORD>(row.id));
+        ASSERT_EQ(item->dwExtendedStyle, 0u) << "control " << i;
+        ControlRow row = {item->id == 0xFFFF ? -1 : item->id, 0, L"", item->style, item->x, item->y, item->cx,
+                          item->cy};
         p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + 18);
-        EXPECT_EQ(ReadSzOrOrd(p), L"#" + std::to_wstring(row.classAtom));
-        EXPECT_EQ(ReadSzOrOrd(p), row.text);
-        const WORD extra = *p++;
-        EXPECT_EQ(extra, 0);
+        const std::wstring windowClass = ReadSzOrOrd(p);
+        ASSERT_EQ(windowClass[0], L'#') << "control " << i << " of class " << std::string(windowClass.begin(), windowClass.end());
+        row.classAtom = static_cast<WORD>(std::stoi(windowClass.substr(1)));
+        row.text = ReadSzOrOrd(p);
+        t->extras.push_back(*p++);
+        t->controls.push_back(row);
+    }
+}
+
+// The template ABOUT of the module against the table above.
+void ExpectSettingsTemplate(HMODULE module)
+{
+    Template t;
+    ASSERT_NO_FATAL_FAILURE(ReadSettingsTemplate(module, &t));
+    EXPECT_EQ(t.head->style, 0x84C808C0u);
+    EXPECT_EQ(t.head->dwExtendedStyle, 0u);
+    EXPECT_EQ(t.head->x, 0);
+    EXPECT_EQ(t.head->y, 0);
+    EXPECT_EQ(t.head->cx, 164);
+    EXPECT_EQ(t.head->cy, 162);
+    EXPECT_EQ(t.menu, L"");         // no menu
+    EXPECT_EQ(t.windowClass, L"");  // the system's dialog class
+    EXPECT_EQ(t.caption, Caption);
+    EXPECT_EQ(t.pointSize, 8);
+    EXPECT_EQ(t.font, L"MS Sans Serif");
+
+    const std::vector<ControlRow> rows = ExpectedControls();
+    ASSERT_EQ(t.controls.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ControlRow& row = rows[i];
+        const ControlRow& item = t.controls[i];
+        SCOPED_TRACE(testing::Message() << "control " << row.id << " at " << row.x << "," << row.y);
+        EXPECT_EQ(item.style, row.style);
+        EXPECT_EQ(item.x, row.x);
+        EXPECT_EQ(item.y, row.y);
+        EXPECT_EQ(item.cx, row.cx);
+        EXPECT_EQ(item.cy, row.cy);
+        EXPECT_EQ(item.id, row.id);
+        EXPECT_EQ(item.classAtom, row.classAtom);
+        EXPECT_EQ(item.text, row.text);
+        EXPECT_EQ(t.extras[i], 0);
+    }
+}
+
+// An automatic check box, visible and a tab stop, for every row of the settings
+// table: a setting without its box would be saved as off on every OK.
+void ExpectABoxForEverySetting(HMODULE module)
+{
+    Template t;
+    ASSERT_NO_FATAL_FAILURE(ReadSettingsTemplate(module, &t));
+    for (int i = 0; i < SettingCount; ++i) {
+        int boxes = 0;
+        for (const ControlRow& c : t.controls)
+            if (c.id == ZX_SETTING_BOX(i)) {
+                ++boxes;
+                EXPECT_EQ(c.classAtom, 0x80) << Settings[i].name << ": not a button";
+                EXPECT_EQ(c.style & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX)) << Settings[i].name;
+                EXPECT_EQ(c.style & (WS_VISIBLE | WS_TABSTOP), static_cast<DWORD>(WS_VISIBLE | WS_TABSTOP))
+                    << Settings[i].name;
+            }
+        EXPECT_EQ(boxes, 1) << Settings[i].name << ": control " << ZX_SETTING_BOX(i);
     }
 }
 
@@ -189,6 +245,19 @@ TEST(SettingsDialogTemplate, IsTheStandardRussianTemplateWithEveryControl)
     HMODULE product = LoadLibraryExW(ProductPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(product, nullptr);
     ExpectSettingsTemplate(product);
+    FreeLibrary(product);
+}
+
+TEST(SettingsDialogTemplate, HasACheckBoxForEverySetting)
+{
+    {
+        SCOPED_TRACE("this test program's copy");
+        ExpectABoxForEverySetting(nullptr);
+    }
+    SCOPED_TRACE("Zentrix.scr");
+    HMODULE product = LoadLibraryExW(ProductPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(product, nullptr);
+    ExpectABoxForEverySetting(product);
     FreeLibrary(product);
 }
 
@@ -211,69 +280,116 @@ TEST_F(SettingsDialog, ShowsTheRussianTextsAsUtf16)
         EXPECT_EQ(texts[i], rows[i].text) << "control " << i;
 }
 
+// The texts that the build gives the dialog, each measured in the dialog's font on its
+// control's device context. A push button's text is centred and cut at the control's
+// edges, and runs over the frame's edge and the focus rectangle inside it before that;
+// the rights line has a line of the centred static to itself, which breaks a longer one
+// onto a third line that its height cuts off.
+TEST_F(SettingsDialog, EveryTextOfTheBuildFitsItsControl)
+{
+    struct Fit {
+        const char* option;
+        std::wstring text;
+        int room;   // pixels
+        int width;  // of the text
+    };
+    std::vector<Fit> fits;
+    Run([&](HWND dialog) {
+        ASSERT_NE(dialog, nullptr);
+        HWND rights = nullptr;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (WindowTextW(child).find(L"\n") != std::wstring::npos)
+                rights = child;
+        ASSERT_NE(rights, nullptr);
+        const int buttonMargin = 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+        const struct {
+            const char* option;
+            HWND control;
+            std::wstring text;
+            int margin;
+        } texts[] = {
+            {"ZX_CONTACT_EMAIL", GetDlgItem(dialog, 260), FromUtf8(ZX_CONTACT_EMAIL), buttonMargin},
+            {"ZX_WEB_CAPTION", GetDlgItem(dialog, 261), FromUtf8(ZX_WEB_CAPTION), buttonMargin},
+            {"ZX_RIGHTS_LINE", rights, FromUtf8(ZX_RIGHTS_LINE), 0},
+        };
+        for (const auto& t : texts) {
+            RECT client;
+            GetClientRect(t.control, &client);
+            HDC dc = GetDC(t.control);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(t.control, WM_GETFONT, 0, 0)));
+            SIZE extent = {};
+            GetTextExtentPoint32W(dc, t.text.c_str(), static_cast<int>(t.text.size()), &extent);
+            SelectObject(dc, old);
+            ReleaseDC(t.control, dc);
+            fits.push_back({t.option, t.text, client.right - t.margin, extent.cx});
+        }
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_EQ(fits.size(), 3u);
+    for (const Fit& f : fits)
+        EXPECT_LE(f.width, f.room)
+            << f.option << " is cut in the settings dialog: \"" << ToUtf8(f.text) << "\" takes "
+            << f.width << " pixels of the " << f.room << " its control has; choose a shorter text"
+            << (std::string(f.option) == "ZX_WEB_CAPTION" ? " (ZX_WEB_CAPTION sets the button's own)" : "");
+}
+
 TEST_F(SettingsDialog, ShowsTheLoadedSettings)
 {
-    struct Case {
-        const char* name;
-        const char* stored[4];  // nullptr: not stored
-        std::vector<int> checks;
-    };
-    const Case cases[] = {
-        {"nothing stored", {nullptr, nullptr, nullptr, nullptr}, {0, 0, 1, 1}},
-        {"all switched", {"1", "1", "0", "0"}, {1, 1, 0, 0}},
-        {"mixed", {"1", "0", "0", "1"}, {1, 0, 0, 1}},
-    };
-    for (const Case& c : cases) {
+    // Nothing stored, then each pattern stored as digits: a stored digit is what the
+    // flag becomes, whichever way the setting starts.
+    std::vector<const FlagPattern*> cases = {nullptr};
+    for (const FlagPattern& p : FlagPatterns)
+        cases.push_back(&p);
+    for (const FlagPattern* p : cases) {
+        const char* name = p != nullptr ? p->name : "nothing stored";
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
-        for (int i = 0; i < 4; ++i)
-            if (c.stored[i] != nullptr) {
-                ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, Names[i], REG_SZ, c.stored[i]));
-            }
+        std::vector<uint8_t> expected = StartValues();
+        for (int i = 0; p != nullptr && i < SettingCount; ++i) {
+            ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, Settings[i].name, REG_SZ,
+                                      std::string(1, p->flag(i) ? '1' : '0')));
+            expected[i] = p->flag(i);
+        }
         ResetCore();
         LoadSettings();
-        std::vector<int> checks;
+        std::vector<uint8_t> checks;
         const INT_PTR result = Run([&](HWND dialog) {
             ASSERT_NE(dialog, nullptr);
             checks = CheckStates(dialog);
             SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        EXPECT_EQ(result, 1) << c.name;
-        EXPECT_EQ(checks, c.checks) << c.name;
+        EXPECT_EQ(result, 1) << name;
+        EXPECT_EQ(checks, expected) << name;
     }
 }
 
-TEST_F(SettingsDialog, OkSavesAllFourBoxes)
+TEST_F(SettingsDialog, OkSavesEveryBox)
 {
-    struct Case {
-        const char* name;
-        std::vector<int> clicks;  // boxes clicked before OK
-        const char* saved;        // the four digits afterwards
-    };
-    const Case cases[] = {
-        {"no change", {}, "0011"},
-        {"every box", {256, 257, 258, 259}, "1100"},
-        {"two boxes", {257, 258}, "0101"},
-    };
-    for (const Case& c : cases) {
+    // The boxes of a pattern's rows are clicked before OK, from the start values.
+    for (const FlagPattern& p : FlagPatterns) {
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
         ResetCore();
         LoadSettings();
+        std::vector<uint8_t> saved = StartValues();
+        for (int i = 0; i < SettingCount; ++i)
+            saved[i] ^= p.flag(i);
         const INT_PTR result = Run([&](HWND dialog) {
             ASSERT_NE(dialog, nullptr);
-            for (int id : c.clicks)
-                SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0);
+            for (int i = 0; i < SettingCount; ++i)
+                if (p.flag(i))
+                    SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_CLICK, 0, 0);
             SendDlgItemMessageA(dialog, IDOK, BM_CLICK, 0, 0);
         });
-        EXPECT_EQ(result, 1) << c.name;
-        for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(result, 1) << p.name;
+        for (int i = 0; i < SettingCount; ++i) {
             DWORD type = 0;
             std::string bytes;
-            ASSERT_TRUE(ReadRawValue(HKEY_LOCAL_MACHINE, Key, Names[i], &type, &bytes))
-                << c.name << ": " << Names[i];
+            ASSERT_TRUE(ReadRawValue(HKEY_LOCAL_MACHINE, Key, Settings[i].name, &type, &bytes))
+                << p.name << ": " << Settings[i].name;
             EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-            EXPECT_EQ(bytes, std::string(1, c.saved[i])) << c.name << ": " << Names[i];
-            EXPECT_EQ(Flags()[i], c.saved[i] - '0') << c.name << ": " << Names[i];
+            EXPECT_EQ(bytes, std::string(1, saved[i] ? '1' : '0')) << p.name << ": " << Settings[i].name;
         }
+        EXPECT_EQ(Flags(), saved) << p.name;
     }
 }
 
@@ -301,12 +417,12 @@ TEST_F(SettingsDialog, CancelEscapeAndTheCloseBoxWriteNothing)
             ResetCore();
             LoadSettings();
             const std::vector<RegistryValue> before = Stored();
-            const std::vector<int> flagsBefore = Flags();
+            const std::vector<uint8_t> flagsBefore = Flags();
             bool closed = false;
             const INT_PTR result = Run([&](HWND dialog) {
                 ASSERT_NE(dialog, nullptr);
-                for (int id : Boxes)
-                    SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0);
+                for (int i = 0; i < SettingCount; ++i)
+                    SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_CLICK, 0, 0);
                 c.close(dialog);
                 for (int i = 0; i < 200 && IsWindow(dialog); ++i)
                     Sleep(10);
@@ -393,16 +509,19 @@ TEST_F(SettingsDialogLinks, LinkButtonsOpenTheirTargetAndLeaveTheDialogAsItWas)
         std::wstring target;
     };
     const Link links[] = {
-        {260, L"mailto:" + FromUtf8(ZX_CONTACT_EMAIL)},
-        {261, FromUtf8(ZX_WEB_ADDRESS)},
+        {ZX_MAIL_BUTTON, L"mailto:" + FromUtf8(ZX_CONTACT_EMAIL)},
+        {ZX_WEB_BUTTON, FromUtf8(ZX_WEB_ADDRESS)},
     };
     LoadSettings();
     const INT_PTR result = Run([&](HWND dialog) {
         ASSERT_NE(dialog, nullptr);
-        SendDlgItemMessageA(dialog, 256, BM_CLICK, 0, 0);
-        SendDlgItemMessageA(dialog, 259, BM_CLICK, 0, 0);
-        const std::vector<int> states = CheckStates(dialog);
-        ASSERT_EQ(states, (std::vector<int>{1, 0, 1, 0}));
+        // The first and the last box changed, which the links must leave as they are.
+        std::vector<uint8_t> states = StartValues();
+        for (int i : {0, SettingCount - 1}) {
+            SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_CLICK, 0, 0);
+            states[i] ^= 1;
+        }
+        ASSERT_EQ(CheckStates(dialog), states);
         for (const Link& l : links) {
             SendDlgItemMessageA(dialog, l.button, BM_CLICK, 0, 0);
             const std::wstring line = WaitForLink();
@@ -415,5 +534,5 @@ TEST_F(SettingsDialogLinks, LinkButtonsOpenTheirTargetAndLeaveTheDialogAsItWas)
     });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(Stored().empty());
-    EXPECT_EQ(Flags(), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(Flags(), StartValues());
 }

@@ -1,6 +1,7 @@
 # Puts the test password module into the Wine prefix's system directory as
-# PASSWORD.CPL, where the saver looks for it. Run by ctest before the tests that need
-# it (fixture zx_password_module), inside tools/with-wine.sh.
+# PASSWORD.CPL, where the saver looks for it, for a run of the test programs outside
+# ctest (the release's zip test), inside tools/with-wine.sh; under ctest,
+# tools/wine-run.sh puts it into each test's world.
 #   cmake -DMODULE=<path of zx_password_test.cpl> -P install_password_module.cmake
 if(NOT DEFINED ENV{WINEPREFIX} OR "$ENV{WINEPREFIX}" STREQUAL "")
   message(FATAL_ERROR "WINEPREFIX is not set: run the tests through tools/with-wine.sh")

@@ -90,6 +90,49 @@ TEST(StartupRules, CommandLineSplitsAtBlanksAndControlsAndKeepsQuotedStretches)
     std::free(list.items);
 }
 
+// The preview's parent, from the handle's text: every kind of window a caller may
+// name, made here with the system's STATIC class.
+TEST(StartupRules, APreviewParentIsAWindowThatCanBeSeen)
+{
+    auto make = [](DWORD style, HWND parent) {
+        return CreateWindowExA(0, "STATIC", "", style, 10, 10, 200, 150, parent, nullptr,
+                               nullptr, nullptr);
+    };
+    HWND shown = make(WS_POPUP | WS_VISIBLE, nullptr);
+    HWND framed = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+    HWND child = make(WS_CHILD | WS_VISIBLE, framed);
+    HWND neverShown = make(WS_POPUP, nullptr);
+    HWND messageOnly = make(0, HWND_MESSAGE);
+    HWND insideMessageOnly = make(WS_CHILD | WS_VISIBLE, messageOnly);
+    HWND gone = make(WS_POPUP, nullptr);
+    for (HWND w : {shown, framed, child, neverShown, messageOnly, insideMessageOnly, gone})
+        ASSERT_NE(w, nullptr);
+    DestroyWindow(gone);
+    const struct {
+        const char* name;
+        HWND window;
+        bool taken;
+    } cases[] = {
+        {"a shown popup", shown, true},
+        {"a framed window", framed, true},
+        {"a child window", child, true},
+        {"a window never shown", neverShown, true},
+        {"the desktop's window", GetDesktopWindow(), false},
+        {"a message-only window", messageOnly, false},
+        {"a child of a message-only window", insideMessageOnly, false},
+        {"a destroyed window", gone, false},
+        {"HWND_MESSAGE", HWND_MESSAGE, false},
+        {"no window", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(c.window)));
+        EXPECT_EQ(PreviewParent(text.c_str()), c.taken ? c.window : nullptr) << c.name;
+    }
+    for (HWND w : {child, framed, shown, neverShown, insideMessageOnly, messageOnly})
+        DestroyWindow(w);
+}
+
 // ---- The window ------------------------------------------------------------------------
 
 class SaverWindowTest : public ::testing::Test {
