@@ -5,7 +5,7 @@ released, the middle button that does not, scale 2, the idle daemon that starts 
 and the refusals. The client's protocol traffic (WAYLAND_DEBUG) shows what it damaged,
 which buffers it attached while the compositor held them, and what it released.
 A test without a compositor fails: sway.py raises when sway does not come up.
-  wayland_test.py ZENTRIX_WAYLAND ZENTRIX_TOOL [unittest arguments]"""
+  wayland_test.py ZENTRIX_WAYLAND ZENTRIX_TOOL MAN_PAGE [unittest arguments]"""
 import os
 import re
 import signal
@@ -20,6 +20,7 @@ from sway import BACKGROUND, Sway
 
 CLIENT = os.path.abspath(sys.argv[1])
 TOOL = os.path.abspath(sys.argv[2])
+MAN_PAGE = sys.argv[3]
 BLACK = (0, 0, 0)
 BTN_MIDDLE = 274
 MODES = ["HEADLESS-1 400x300", "HEADLESS-2 200x150"]
@@ -312,9 +313,19 @@ class Wayland(unittest.TestCase):
         r = sway.run(CLIENT, "-output", "HEADLESS-9", check=False)
         self.assertEqual((r.returncode, len(r.stderr.splitlines())), (1, 1), r.stderr)
         self.assertIn("no output is named 'HEADLESS-9' (outputs: HEADLESS-1 HEADLESS-2)", r.stderr)
+
+    def test_help_and_man_page(self):
+        """-help and the man page name the same options."""
         help_text = subprocess.run([CLIENT, "-help"], capture_output=True, text=True, check=True).stdout
-        self.assertIn("-output NAME", help_text)
+        with open(MAN_PAGE) as f:
+            man = re.sub(r"\\f[BIPR]", "", f.read()).replace("\\-", "-")
+
+        def options(text):
+            return set(re.findall(r"(?<![\w/-])-[a-z][a-z0-9-]*[a-z0-9]", text))
+
+        self.assertIn("-output", options(help_text))
+        self.assertEqual(options(man), options(help_text))
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
