@@ -94,6 +94,10 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
 void RunFrame(Cover& c)
 {
+    if (Options.paceOnly) {
+        CopyFrame(c, false, nullptr, 0);
+        return;
+    }
     TestTick += Options.tickStep;
     BeginFrame();
     if (Shared.ShowFPS != 0) {

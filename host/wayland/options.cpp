@@ -72,6 +72,10 @@ ParseResult ParseOptions(int argc, char** argv)
             continue;
         if (std::strcmp(name, "-help") == 0 || std::strcmp(name, "-h") == 0)
             return ParseResult::Help;
+        if (std::strcmp(name, "-pace-only") == 0) {
+            Options.paceOnly = true;
+            continue;
+        }
         const NumberOption* row = nullptr;
         for (const NumberOption& n : Numbers)
             if (std::strcmp(name, n.name) == 0)
@@ -122,5 +126,7 @@ void PrintUsage(std::FILE* out)
         std::snprintf(left, sizeof left, "%s %s", n.name, n.value);
         std::fprintf(out, "  %-21s %s\n", left, n.help);
     }
-    std::fputs("  -help                 this text\n", out);
+    std::fputs("  -pace-only            pace and commit frames, drawing nothing (to measure against)\n"
+               "  -help                 this text\n",
+               out);
 }

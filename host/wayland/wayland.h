@@ -135,6 +135,7 @@ struct WaylandOptions {
     uint32_t seed = 0;
     uint32_t tickStep = 0;  // 0: the real clock
     uint32_t frames = 0;    // 0: no end
+    bool paceOnly = false;  // the measuring floor: frames paced and committed, none drawn
 };
 extern WaylandOptions Options;
 

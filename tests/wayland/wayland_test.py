@@ -291,7 +291,9 @@ class Wayland(unittest.TestCase):
         """Under swayidle with a timeout of a second, it covers the outputs once the seat
         is idle, and a key ends it."""
         sway = self.start_sway(modes=MODES)
-        idle = subprocess.Popen(["swayidle", "timeout", "1", f"{CLIENT} -frames 5"], env=sway.client_env(),
+        # Found on PATH by its name, as in the README's line.
+        env = sway.client_env(PATH=os.path.dirname(CLIENT) + os.pathsep + os.environ["PATH"])
+        idle = subprocess.Popen(["swayidle", "timeout", "1", "zentrix-wayland -frames 5"], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: (idle.terminate(), idle.wait()))
         sway.wait_for(lambda: sorted(v[0] for v in sway.views()) == ["HEADLESS-1", "HEADLESS-2"], "the covers")
