@@ -37,8 +37,11 @@ inline Extended ReduceQuadrant(Extended x, int64_t& k)
 // Sine and cosine in extended precision with the argument reduced here rather than
 // in the library. The x87 sine instruction that the Windows runtime uses reduces
 // with a 66-bit pi, which misses results such as cos(Pi / 2), about -2.5e-20, by
-// several percent; after this reduction both builds only ever see |x| <= pi/4,
-// where the two libraries agree.
+// several percent; after this reduction both builds only ever see |x| <= pi/4.
+// There the software type of the web build gives the x87 unit's result bit for bit
+// at every argument that the figures pass (tests/core/figure_trig_test.cpp catches
+// each and compares them); elsewhere in that range the two may be a unit in the last
+// place apart, where the unit misses the nearest value.
 inline Extended SinL(Extended x)
 {
     int64_t k;

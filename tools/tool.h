@@ -5,6 +5,7 @@
 // stdout). Single-threaded; the commands reset the core before they use it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 int CmdFigure(int argc, char** argv);
@@ -28,3 +29,10 @@ FILE* OpenOutput(const char* path);
 // Closes (or, for standard output, flushes) what OpenOutput gave; 0 when every write
 // went through, else the exit code after the message.
 int CloseOutput(const char* path, FILE* file);
+
+// The largest side of a picture, in pixels.
+constexpr uint32_t MaxSide = 16384;
+// Decimal digits only, at most max; false for anything else, empty text included.
+bool ParseCount(const char* text, uint32_t max, uint32_t& value);
+// "WxH", each side a count from 1 to MaxSide.
+bool ParseSize(const char* text, uint32_t& w, uint32_t& h);

@@ -20,38 +20,11 @@
 
 namespace {
 
-constexpr uint32_t MaxSide = 16384;
 constexpr uint32_t MaxFrames = 100000000;
 // GIF players show a delay below two hundredths of a second as about ten.
 constexpr uint64_t MinGifFrameMs = 20;
 // A GIF delay is 16 bits of hundredths.
 constexpr uint64_t MaxGifFrameMs = 65535 * 10;
-
-// Decimal digits only, at most max.
-bool ParseCount(const char* text, uint32_t max, uint32_t& value)
-{
-    if (text == nullptr || *text == '\0')
-        return false;
-    uint64_t v = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9')
-            return false;
-        v = v * 10 + static_cast<uint64_t>(*c - '0');
-        if (v > max)
-            return false;
-    }
-    value = static_cast<uint32_t>(v);
-    return true;
-}
-
-bool ParseSize(const char* text, uint32_t& w, uint32_t& h)
-{
-    const char* x = std::strchr(text, 'x');
-    if (x == nullptr)
-        return false;
-    const std::string width(text, x);
-    return ParseCount(width.c_str(), MaxSide, w) && ParseCount(x + 1, MaxSide, h) && w > 0 && h > 0;
-}
 
 bool EndsWith(const char* text, const char* tail)
 {

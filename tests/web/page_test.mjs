@@ -305,6 +305,9 @@ const BadAddresses = [
   ["unsort=yes", "bad value for unsort: 'yes' (want 0 or 1)", null],
   ["preview=2", "bad value for preview: '2' (want 0 or 1)", null],
   ["seed=1&colour=red", "unknown parameter 'colour'", null],
+  // The names an object has from its prototype.
+  ...["constructor", "__proto__", "toString", "valueOf", "hasOwnProperty"].map(
+    (name) => [`${name}=1`, `unknown parameter '${name}'`, null]),
 ];
 
 // The tool's refusal, worded for the page: no program name, no dashes.
@@ -370,6 +373,22 @@ async function checkLongStill(base) {
     let n = 0; for (let i = 0; i < p.length; i += 4) if (p[i] > 0) ++n; return n; })()`));
   check(stopped === true && c !== null && d !== null && c.frame === d.frame && c.frame < 1000000 && lit > 50,
         `long still: Stop ends it and shows the frame reached ("${d && d.text}", ${lit} lit pixels)`);
+  await tab.close();
+}
+
+// A still on a canvas too big to make within a slice says so before it begins; one
+// just below that size says nothing.
+async function checkBigStill(base) {
+  const tab = await openTab(800, 600);
+  for (const [size, said] of [["4097x4096", true], ["4096x4096", false]]) {
+    await tab.send("Page.navigate", { url: `${base}?size=${size}` });
+    const done = await within(40000, tab.until(
+      `location.search === "?size=${size}" && document.body?.dataset.still === "done"`, 30000));
+    const notice = await within(2000, tab.evaluate(`document.body.dataset.notice ?? ""`));
+    const want = said ? new RegExp(`^Making a canvas of ${size.replace("x", " × ")} pixels \\(64 MiB\\).*a while`) : /^$/;
+    check(done === true && want.test(notice), `big still ${size}: drawn, ${said ? "said so first" : "nothing said"} ("${notice}")`);
+  }
+  check(tab.errors.length === 0, `big still: no console error ${tab.errors.join("; ")}`);
   await tab.close();
 }
 
@@ -600,6 +619,7 @@ try {
   await checkLive(httpBase);
   await checkBadAddresses(fileBase);
   await checkLongStill(fileBase);
+  await checkBigStill(fileBase);
   await checkKept(fileBase);
   await checkReducedMotion(fileBase);
   await checkShortWindow(fileBase);

@@ -63,18 +63,6 @@ void MixFrame(const FrameChanges& c)
     MixValue(ends);
 }
 
-bool ParseNumber(const char* text, uint32_t& value)
-{
-    if (text == nullptr || *text < '0' || *text > '9')
-        return false;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (*end != '\0' || v > 0xffffffffull)
-        return false;
-    value = static_cast<uint32_t>(v);
-    return true;
-}
-
 // The saver's start for a run: as zentrix-tool render, plus the host-side flags.
 void Start(uint32_t seed, uint32_t step, uint32_t width, uint32_t height, uint32_t move3d, bool unsort, bool fps,
            bool mouseSens, bool preview)
@@ -97,9 +85,9 @@ int CmdTime(int argc, char** argv)
 {
     uint32_t width = 800, height = 600, frames = 2000;
     for (int i = 0; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--size") == 0 && std::sscanf(argv[i + 1], "%ux%u", &width, &height) == 2)
+        if (std::strcmp(argv[i], "--size") == 0 && ParseSize(argv[i + 1], width, height))
             continue;
-        if (std::strcmp(argv[i], "--frames") == 0 && ParseNumber(argv[i + 1], frames) && frames > 0)
+        if (std::strcmp(argv[i], "--frames") == 0 && ParseCount(argv[i + 1], UINT32_MAX, frames) && frames > 0)
             continue;
         return UsageError("time: bad argument '%s'", argv[i]);
     }
@@ -123,17 +111,17 @@ int CmdHashes(int argc, char** argv)
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = true;
         if (std::strcmp(a, "--seed") == 0)
-            ok = ParseNumber(v, seed), ++i;
+            ok = ParseCount(v, UINT32_MAX, seed), ++i;
         else if (std::strcmp(a, "--step") == 0)
-            ok = ParseNumber(v, step), ++i;
+            ok = ParseCount(v, UINT32_MAX, step), ++i;
         else if (std::strcmp(a, "--frames") == 0)
-            ok = ParseNumber(v, frames), ++i;
+            ok = ParseCount(v, UINT32_MAX, frames), ++i;
         else if (std::strcmp(a, "--every") == 0)
-            ok = ParseNumber(v, every) && every > 0, ++i;
+            ok = ParseCount(v, UINT32_MAX, every) && every > 0, ++i;
         else if (std::strcmp(a, "--move3d") == 0)
-            ok = ParseNumber(v, move3d) && move3d <= 1, ++i;
+            ok = ParseCount(v, UINT32_MAX, move3d) && move3d <= 1, ++i;
         else if (std::strcmp(a, "--size") == 0) {
-            ok = v != nullptr && std::sscanf(v, "%ux%u", &width, &height) == 2 && width > 0 && height > 0;
+            ok = ParseSize(v, width, height);
             ++i;
         } else if (std::strcmp(a, "--unsort") == 0)
             unsort = true;

@@ -7,8 +7,10 @@
 #   daemon_test.sh path/to/zentrix path/to/screen_shot [screenshot.png]
 # ZX_HACK_ARGS adds options to the hack's command line (e.g. --fps for a picture).
 # ZX_HOME_SETUP is instead a shell command that writes the user's ~/.xscreensaver as a
-# user would (the package's read-me steps): the hack then runs where it is, found as
-# "zentrix" on the daemon's PATH, and is started as the first of the daemon's list.
+# user would (the package's read-me steps), with a bare "zentrix" in the list; the hack
+# is started as the first of the daemon's list. The daemon puts its own hack folder
+# first on a hack's PATH, where the machine may have a zentrix installed, so the list's
+# "zentrix" is then made the path of the copy under test.
 set -u
 hack=$1 shot=$2 png=${3:-}
 command -v xscreensaver >/dev/null || { echo "FAIL: xscreensaver is not installed (tools/setup.sh)"; exit 1; }
@@ -21,14 +23,11 @@ cleanup() {
 trap cleanup EXIT
 chmod 755 "$dir"
 mkdir "$dir/home"
-if [ -n "${ZX_HOME_SETUP:-}" ]; then
-  exe=$(readlink -f "$hack")
-  export PATH="$PATH:$(dirname "$exe")"
-else
-  # A copy where the unprivileged user can run it, whatever the checkout's rights.
-  exe=$dir/zentrix
-  cp "$hack" "$exe"
-  chmod 755 "$exe"
+# A copy where the unprivileged user can run it, whatever the checkout's rights.
+exe=$dir/zentrix
+cp "$hack" "$exe"
+chmod 755 "$exe"
+if [ -z "${ZX_HOME_SETUP:-}" ]; then
   cat >"$dir/home/.xscreensaver" <<CONF
 mode:		one
 selected:	0
@@ -52,6 +51,11 @@ run_user() { env HOME="$dir/home" "${as_user[@]}" "$@"; }
 fail=0
 if [ -n "${ZX_HOME_SETUP:-}" ]; then
   run_user sh -c "$ZX_HOME_SETUP" || { echo "FAIL: the set-up of ~/.xscreensaver failed"; exit 1; }
+  # The command word of a list entry: after "programs:", blanks, or a "-" or "GL:".
+  entry='^((programs:)?[[:space:]]*(-[[:space:]]*)?(GL:[[:space:]]*)?)zentrix([[:space:]])'
+  [ "$(grep -Ec "$entry" "$dir/home/.xscreensaver")" = 1 ] ||
+    { echo "FAIL: the set-up wrote no one zentrix entry:"; cat "$dir/home/.xscreensaver"; exit 1; }
+  run_user sed -i -E "s#$entry#\\1$exe\\5#" "$dir/home/.xscreensaver"
 fi
 
 # The daemon answers once it is up: within 30 s, since on a machine busy with other

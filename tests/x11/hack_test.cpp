@@ -700,7 +700,7 @@ std::vector<SegmentState> SegmentStates(pid_t pid)
 // would otherwise leave the segment behind. At the attach numbered holdAt it stops
 // passing requests on, so that the hack waits there for good.
 struct Relay {
-    int listenFd = -1, display = -1;
+    int listenFd = -1, display = -1, serverFd = -1;
     pid_t hack = -1;
     int shmOpcode = -1;
     int holdAt = 0;
@@ -729,13 +729,22 @@ bool OpenRelay(Relay& r)
     return r.display >= 0 && listen(r.listenFd, 1) == 0;
 }
 
+// A second connection to the test's server, through its local socket: DISPLAY must
+// name a local display (":N", "unix:N", with or without ".S"), else -1.
 int ConnectToServer()
 {
     const char* name = std::getenv("DISPLAY");
+    const char* colon = name != nullptr ? std::strchr(name, ':') : nullptr;
+    if (colon == nullptr || !(colon == name || std::strncmp(name, "unix:", 5) == 0))
+        return -1;
+    char* end = nullptr;
+    const long number = std::strtol(colon + 1, &end, 10);
+    if (end == colon + 1 || !(*end == '\0' || *end == '.') || number < 0 || number > 65535)
+        return -1;
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un a = {};
     a.sun_family = AF_UNIX;
-    std::snprintf(a.sun_path, sizeof a.sun_path, "/tmp/.X11-unix/X%d", std::atoi(name + 1));
+    std::snprintf(a.sun_path, sizeof a.sun_path, "/tmp/.X11-unix/X%ld", number);
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         close(fd);
         return -1;
@@ -793,9 +802,11 @@ void RunRelay(Relay& r)
     pollfd listening = {r.listenFd, POLLIN, 0};
     while (!r.stop && poll(&listening, 1, 50) == 0) {
     }
-    if (r.stop)
+    if (r.stop) {
+        close(r.serverFd);
         return;
-    const int hackFd = accept(r.listenFd, nullptr, nullptr), serverFd = ConnectToServer();
+    }
+    const int hackFd = accept(r.listenFd, nullptr, nullptr), serverFd = r.serverFd;
     std::vector<unsigned char> in;
     bool opened = false;
     unsigned char buffer[65536];
@@ -842,6 +853,9 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         SCOPED_TRACE(holdAt == 1 ? "the first image" : "the image after a resize");
         Relay relay;
         ASSERT_TRUE(OpenRelay(relay));
+        relay.serverFd = ConnectToServer();
+        ASSERT_GE(relay.serverFd, 0) << "no local connection to the display that DISPLAY names ("
+                                     << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") << ")";
         int event, error;
         ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
         relay.holdAt = holdAt;
