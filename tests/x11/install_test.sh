@@ -2,7 +2,7 @@
 # cmake --install of the native build, with a prefix and with DESTDIR: the hack in
 # libexec/xscreensaver, its XML in share/xscreensaver/config, its man page in man6
 # (compressed), its desktop entry in applications/screensavers naming the hack where
-# this install put it.
+# this install put it; zentrix-wayland in bin with its man page.
 #   install_test.sh path/to/cmake path/to/build
 set -u
 cmake=$1 build=$2
@@ -16,6 +16,8 @@ check() {  # check ROOT PREFIX: the four files under ROOT/usr, installed for PRE
   done
   [ -x "$1/usr/libexec/xscreensaver/zentrix" ] || { echo "FAIL: the hack is not executable"; fail=1; }
   gzip -t "$1/usr/share/man/man6/zentrix.6.gz" 2>/dev/null || { echo "FAIL: the man page is not gzip"; fail=1; }
+  [ -x "$1/usr/bin/zentrix-wayland" ] && gzip -t "$1/usr/share/man/man6/zentrix-wayland.6.gz" 2>/dev/null ||
+    { echo "FAIL: zentrix-wayland or its man page is missing from bin and man6"; fail=1; }
   grep -qx "Exec=$2/libexec/xscreensaver/zentrix --root" "$1/usr/share/applications/screensavers/zentrix.desktop" ||
     { echo "FAIL: the desktop entry does not run $2/libexec/xscreensaver/zentrix"; fail=1; }
 }
