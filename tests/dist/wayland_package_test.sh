@@ -15,28 +15,15 @@ chmod 755 "$dir"
 fail=0
 say_fail() { echo "FAIL: $*"; fail=1; }
 
-lintian --fail-on error --display-info "$deb" >"$dir/lintian.log" 2>&1
-rc=$?
-grep -v 'running with root privileges' "$dir/lintian.log"
-[ "$rc" = 0 ] || say_fail "lintian reports errors"
+. "$root/tests/dist/deb_steps.sh"
+deb_lintian "$deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "$depends" | grep -Eq "(^|, )libwayland-client0( |,|$)" || say_fail "Depends has no libwayland-client0: $depends"
 echo "$depends" | grep -q xscreensaver && say_fail "Depends names xscreensaver: $depends"
 
-: >"$dir/empty-status"
-plan=$(apt-get install -s -o Dir::State::status="$dir/empty-status" "$deb" 2>&1)
-[ $? = 0 ] || { say_fail "apt cannot resolve the package's dependencies:"; echo "$plan" | tail -n 5; }
-for p in libwayland-client0 zentrix-wayland; do
-  echo "$plan" | grep -q "^Inst $p " || say_fail "apt would not install $p"
-done
-
-s=$dir/root
-mkdir -p "$s/var/lib/dpkg/info" "$s/var/lib/dpkg/updates" "$s/var/lib/dpkg/triggers"
-cp /var/lib/dpkg/status "$s/var/lib/dpkg/status"
-: >"$s/var/lib/dpkg/available"
-dpkg_s() { dpkg --root="$s" --force-script-chrootless --log=/dev/null "$@"; }
-dpkg_s -i "$deb" >"$dir/install.log" 2>&1 || { say_fail "dpkg -i failed:"; cat "$dir/install.log"; exit 1; }
+deb_resolves "$deb" libwayland-client0 zentrix-wayland
+deb_install "$deb"
 program=$s/usr/bin/zentrix-wayland
 for f in "$program" "$s/usr/share/man/man6/zentrix-wayland.6.gz" "$s/usr/share/doc/zentrix-wayland/copyright" \
          "$s/usr/share/doc/zentrix-wayland/README.Debian"; do
@@ -49,7 +36,5 @@ zcat "$s/usr/share/man/man6/zentrix-wayland.6.gz" >"$dir/page.6" 2>/dev/null || 
 /usr/bin/python3 "$root/tests/wayland/wayland_test.py" "$program" "$build/tools/zentrix-tool" "$dir/page.6" \
   Wayland.test_swayidle_starts_it Wayland.test_help_and_man_page || say_fail "the installed program under swayidle"
 
-dpkg_s -P zentrix-wayland >"$dir/purge.log" 2>&1 || { say_fail "dpkg -P failed:"; cat "$dir/purge.log"; }
-left=$(cd "$s" && find . -mindepth 1 \( -path ./var/lib/dpkg -prune \) -o -print | grep -v '^\./var$\|^\./var/lib$')
-[ -z "$left" ] || say_fail "dpkg -P leaves: $(echo $left)"
+deb_purge zentrix-wayland
 exit $fail
