@@ -1,7 +1,12 @@
-# The steps that the package tests share, sourced by them: lintian, apt's resolution
-# for a machine that has nothing, a scratch root with a copy of this machine's
-# package database, and the purge that must leave no file. Each failure goes through
-# the caller's say_fail; $dir is the caller's scratch folder.
+# The steps that the package tests share, sourced by them: a scratch folder ($dir,
+# removed at the exit), lintian, apt's resolution for a machine that has nothing, a
+# scratch root with a copy of this machine's package database, and the purge that
+# must leave no file. Each failure is said with say_fail and counted in $fail.
+dir=$(mktemp -d /tmp/zx-package-XXXXXX)
+trap 'rm -rf "$dir"' EXIT
+chmod 755 "$dir"
+fail=0
+say_fail() { echo "FAIL: $*"; fail=1; }
 
 # deb_lintian DEB: no error (it warns when run as root; that is all it says of root).
 deb_lintian() {

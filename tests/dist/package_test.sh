@@ -11,12 +11,6 @@
 set -u
 deb=$(readlink -f "$1") build=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d /tmp/zx-package-XXXXXX)
-trap 'rm -rf "$dir"' EXIT
-chmod 755 "$dir"
-fail=0
-say_fail() { echo "FAIL: $*"; fail=1; }
-
 . "$root/tests/dist/deb_steps.sh"
 
 # ---- lintian ---------------------------------------------------------------------
