@@ -1,6 +1,6 @@
 """zentrix-wayland under a real compositor (a private headless sway, sway.py): its
 pixels against zentrix-tool render, a black cover on every other output and on one
-added while it runs, the input and the signals that end it with every object
+added while it runs, the cloud moving when its output goes, the input and the signals that end it with every object
 released, the middle button that does not, scale 2, the idle daemon that starts it,
 and the refusals. The client's protocol traffic (WAYLAND_DEBUG) shows what it damaged,
 which buffers it attached while the compositor held them, and what it released.
@@ -16,6 +16,7 @@ import unittest
 
 from PIL import Image
 
+from proxy import Relay
 from sway import BACKGROUND, Sway
 
 CLIENT = os.path.abspath(sys.argv[1])
@@ -42,10 +43,10 @@ def colours(image):
 class Client:
     """zentrix-wayland with its protocol traffic logged to a file."""
 
-    def __init__(self, sway, *args):
+    def __init__(self, sway, *args, **env):
         self.sway = sway
         self.log_file = tempfile.NamedTemporaryFile(prefix="zx-wayland-", suffix=".log", delete=False)
-        self.process = subprocess.Popen([CLIENT, *args], env=sway.client_env(WAYLAND_DEBUG="1"),
+        self.process = subprocess.Popen([CLIENT, *args], env=sway.client_env(WAYLAND_DEBUG="1", **env),
                                         stderr=self.log_file, stdout=subprocess.DEVNULL)
 
     def log(self):
@@ -164,8 +165,8 @@ class Wayland(unittest.TestCase):
         self.addCleanup(sway.stop)
         return sway
 
-    def client(self, sway, *args):
-        c = Client(sway, *args)
+    def client(self, sway, *args, **env):
+        c = Client(sway, *args, **env)
         self.addCleanup(c.stop)
         return c
 
@@ -222,6 +223,31 @@ class Wayland(unittest.TestCase):
         sway.wait_for(lambda: colours(sway.capture("HEADLESS-2")) == {BLACK}, "the new output black")
         self.assertEqual(sorted(v[0] for v in sway.views()), ["HEADLESS-1", "HEADLESS-2"])
         self.assertGreater(len(colours(sway.capture("HEADLESS-1")) - {BLACK}), 0, "the cloud stays")
+        self.assertIsNone(c.process.poll())
+
+    def test_output_removed(self):
+        """When the cloud's output goes, its cover is let go and the cloud moves to the
+        output left. sway 1.7 cannot take a headless output away: a relay between the
+        two tells the client that it went."""
+        sway = self.start_sway(modes=MODES)
+        relay = Relay(os.path.join(sway.run_dir, sway.env["WAYLAND_DISPLAY"]))
+        self.addCleanup(relay.close)
+        c = self.client(sway, "-delay", "50000", WAYLAND_DISPLAY=relay.path)
+        sway.wait_for(lambda: len(sway.views()) == 2, "both covers")
+        sway.wait_for(lambda: colours(sway.capture("HEADLESS-1")) - {BLACK}, "the cloud on HEADLESS-1")
+        log = c.log()
+        binds = dict(re.findall(r'wl_registry@2\.bind\((\d+), "wl_output", \d+, new id \[unknown\]@(\d+)\)', log))
+        names = dict(re.findall(r'wl_output@(\d+)\.name\("([\w-]+)"\)', log))
+        output = next(o for o, n in names.items() if n == "HEADLESS-1")
+        global_name = next(g for g, o in binds.items() if o == output)
+        cloud = cloud_surface(log)
+        relay.remove_global(int(global_name))
+        end = c.wait_log(rf"wl_registry@2\.global_remove\({global_name}\)", "the output's removal")
+        c.wait_log(rf"-> wl_surface@{cloud}\.destroy\(\)", "the cover's surface released", end)
+        c.wait_log(rf"-> wl_output@{output}\.release\(\)", "the output released", end)
+        # (sway does not paint the output again once the view is gone: its tree says it.)
+        sway.wait_for(lambda: [v[0] for v in sway.views()] == ["HEADLESS-2"], "HEADLESS-1 let go")
+        sway.wait_for(lambda: colours(sway.capture("HEADLESS-2")) - {BLACK}, "the cloud on HEADLESS-2")
         self.assertIsNone(c.process.poll())
 
     # -- What ends it
