@@ -51,11 +51,10 @@ TEST_P(Erase, LeavesTheBufferThatErasingTheBoundingRectangleLeaves)
 {
     const EraseRun& run = GetParam();
     size_t next = 0;
-    StartFresh(run.sizes[next].width, run.sizes[next].height);
+    StartFresh(run.sizes[next].width, run.sizes[next].height, run.seed);
     Shared.PreviewMode = run.preview;
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
-    RandomSeed(run.seed);
     CreateRun();
     std::vector<uint32_t> old = SoftRun.Pixels;  // the same frames, erased as before
     uint32_t state = run.seed;
