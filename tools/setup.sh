@@ -9,11 +9,11 @@ set -euo pipefail
 group_packages() {
   case "$1" in
     # The native build: the tool, the hack (Xlib with MIT-SHM), zentrix-wayland
-    # (libwayland-client, wayland-scanner and the protocol files it reads), the
-    # benchmark and the unit tests, which the build compiles too.
+    # (libwayland-client, wayland-scanner and the protocol files it reads, xkbcommon),
+    # the benchmark and the unit tests, which the build compiles too.
     native) echo cmake make g++ pkg-config python3 libgtest-dev googletest libbenchmark-dev \
                  libpng-dev libgif-dev libx11-dev libxext-dev \
-                 libwayland-dev libwayland-bin wayland-protocols ;;
+                 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev ;;
     # Its tests: the pictures' check, private X servers and their tools, the real
     # daemon, the XML check, the shared-memory listing (ipcs) and the unprivileged run
     # (setpriv); a private headless sway, its captures (grim), a key (wtype), the idle

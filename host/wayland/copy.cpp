@@ -52,7 +52,6 @@ void CopyRect(const BufferSet& m, ShmBuffer& b, const Rect& r)
 
 void Attach(Cover& c, ShmBuffer& b)
 {
-    wl_surface_set_buffer_scale(c.surface, c.scale);
     wl_surface_attach(c.surface, b.buffer, 0, 0);
     b.busy = true;
 }
@@ -119,7 +118,7 @@ void ShowBlack(Cover& c)
 void MakeBackBuffer(int32_t width, int32_t height)
 {
     Back.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-    Host.BackBuffer = PixelBuffer{Back.data(), width, height, width};
+    ResizeSaver(PixelBuffer{Back.data(), width, height, width});
 }
 
 bool CanDraw(const Cover& c)
@@ -132,17 +131,16 @@ bool CanDraw(const Cover& c)
     return false;
 }
 
-void CopyFrame(Cover& c, bool everything, const Rect* rects, int count)
+void CopyFrame(Cover& c, const FrameCopy& copy)
 {
     BufferSet& m = c.memory;
     ShmBuffer* target = FreeBuffer(c);
     if (target == nullptr)
         return;
     const Rect all = {0, 0, m.width, m.height};
-    if (everything) {
-        rects = &all;
-        count = 1;
-    }
+    const bool everything = copy.everything;
+    const Rect* rects = everything ? &all : copy.rects;
+    const int count = everything ? 1 : copy.count;
     if (target->whole) {
         CopyRect(m, *target, all);
     } else {
@@ -164,6 +162,9 @@ void CopyFrame(Cover& c, bool everything, const Rect* rects, int count)
             other.stale.insert(other.stale.end(), rects, rects + count);
     }
     Attach(c, *target);
+    // A still's picture drawn again while a frame was asked for: one callback is enough.
+    if (c.frame != nullptr)
+        wl_callback_destroy(c.frame);
     for (int i = 0; i < count; ++i)
         wl_surface_damage_buffer(c.surface, rects[i].left, rects[i].top, rects[i].right - rects[i].left,
                                  rects[i].bottom - rects[i].top);

@@ -18,7 +18,6 @@
 #include "host/wayland/xdg-shell-client.h"
 #include "render/frame.h"
 #include "render/overlay.h"
-#include "types/random.h"
 #include "types/state.h"
 
 Globals Wl;
@@ -94,22 +93,11 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
 void RunFrame(Cover& c)
 {
-    if (Options.paceOnly) {
-        CopyFrame(c, false, nullptr, 0);
-        return;
-    }
     TestTick += Options.tickStep;
-    BeginFrame();
-    if (Shared.ShowFPS != 0) {
-        const Rect box = DrawFpsOverlay(Host.BackBuffer);
-        if (OverlayChanged())
-            SetOverlayBox(box);
-    }
-    DrawFrame();
-    const FrameChanges changes = TakeFrameChanges();
-    const Rect* rects = nullptr;
-    const int count = ChangedRects(changes, rects);
-    CopyFrame(c, changes.everything, rects, count);
+    if (Options.paceOnly)
+        CopyFrame(c, FrameCopy{false, 0, nullptr});
+    else
+        CopyFrame(c, SaverFrame(DrawFpsOverlay));
 }
 
 // Dispatches what came, then waits until the connection or a signal has something,
@@ -140,22 +128,18 @@ void Wait(int timeoutMs)
 
 [[noreturn]] void Run()
 {
-    int64_t due = MonotonicMicroseconds();
+    FramePacing pacing;
     for (;;) {
         Cover* c = CloudCover();
-        const bool drawing = Options.frames == 0 || FramesLeft > 0;
-        if (c == nullptr || !drawing || c->memory.count == 0 || !CanDraw(*c)) {
+        if (c == nullptr || !Drawing() || c->memory.count == 0 || !CanDraw(*c)) {
             Wait(-1);
             continue;
         }
-        const int64_t now = MonotonicMicroseconds();
-        if (now < due) {
-            Wait(static_cast<int>((due - now + 999) / 1000));
+        const uint32_t waitUs = FrameWait(pacing, static_cast<uint32_t>(MonotonicMicroseconds()), Options.delayUs);
+        if (waitUs > 0) {
+            Wait(static_cast<int>((waitUs + 999) / 1000));
             continue;
         }
-        // The next frame is one period after this one's start: a slow frame delays
-        // the next, and none is made up for later.
-        due = now + Options.delayUs;
         RunFrame(*c);
         if (FramesLeft > 0)
             --FramesLeft;
@@ -180,6 +164,11 @@ bool CatchSignals()
 }
 
 }  // namespace
+
+bool Drawing()
+{
+    return Options.frames == 0 || FramesLeft > 0;
+}
 
 void ConnectionLost()
 {
@@ -259,9 +248,7 @@ int main(int argc, char** argv)
         return 1;
     }
     FramesLeft = Options.frames;
-    RandomSeed(Options.haveSeed ? Options.seed : ClockSeed());
-    Host.TickCount = TickCount;
-    StartAnimation();
+    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), TickCount, 0});
     MakeToplevels();
     Run();
 }

@@ -8,6 +8,7 @@
 #include "host/wayland/xdg-decoration-client.h"
 #include "host/wayland/xdg-shell-client.h"
 #include "render/frame.h"
+#include "render/overlay.h"
 
 std::vector<Cover*> Covers;
 
@@ -30,6 +31,9 @@ void Lay(Cover& c)
     CoverSize(c, width, height);
     if (width <= 0 || height <= 0)
         return;
+    // At the next commit, with a new buffer or the one shown: an output whose scale
+    // went from 1 to 2 at the same device size keeps its picture, at its new scale.
+    wl_surface_set_buffer_scale(c.surface, c.scale);
     const bool sameSize = c.memory.width == width && c.memory.height == height;
     if (c.cloud) {
         if (sameSize && c.memory.count == MaxBuffers && Host.BackBuffer.pixels != nullptr &&
@@ -38,7 +42,9 @@ void Lay(Cover& c)
         if (!MakeBuffers(c, width, height, MaxBuffers))
             EndSaver(1);
         MakeBackBuffer(width, height);
-        ResizeView(width, height);
+        // A still (past -frames) shows its last picture at the new size at once.
+        if (!Drawing())
+            CopyFrame(c, RedrawFrame(DrawFpsOverlay));
     } else {
         if (sameSize && c.drawn)
             return;
@@ -59,12 +65,9 @@ void OnMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t heigh
     }
 }
 
-void OnOutputDone(void* data, wl_output*)
-{
-    Cover& c = *static_cast<Cover*>(data);
-    if (c.configured)
-        Lay(c);
-}
+// A new scale or mode comes with the toplevel's next configure, which lays the cover
+// out again.
+void OnOutputDone(void*, wl_output*) {}
 
 void OnScale(void* data, wl_output*, int32_t factor)
 {

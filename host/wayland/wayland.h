@@ -11,6 +11,8 @@
 
 #include <wayland-client.h>
 
+#include "host/common/options.h"
+#include "render/frame.h"
 #include "types/types.h"
 
 struct xdg_surface;
@@ -34,6 +36,8 @@ extern Globals Wl;
 [[noreturn]] void EndSaver(int code);
 // The connection failed: one line, then exit 1.
 [[noreturn]] void ConnectionLost();
+// Whether frames are still to come (not past -frames).
+bool Drawing();
 
 // ---- Buffers and the copy (copy.cpp) -----------------------------------------
 
@@ -110,15 +114,14 @@ bool MakeBuffers(Cover& c, int32_t width, int32_t height, int count);
 void ReleaseBuffers(Cover& c);
 // The black cover's one commit.
 void ShowBlack(Cover& c);
-// The core's back buffer for w x h, black, handed to the core (Host.BackBuffer).
+// The core's back buffer for width x height, handed to the core (ResizeSaver).
 void MakeBackBuffer(int32_t width, int32_t height);
 // Whether the cloud cover can take a frame: a buffer free and no frame callback
 // pending.
 bool CanDraw(const Cover& c);
-// Copies the changes of the frame just taken (everything, or rects) into a free
-// buffer of the cloud's cover, damages them, asks for the next frame callback and
-// commits.
-void CopyFrame(Cover& c, bool everything, const Rect* rects, int count);
+// Copies what the core says changed into a free buffer of the cloud's cover,
+// damages just that, asks for the next frame callback and commits.
+void CopyFrame(Cover& c, const FrameCopy& copy);
 
 // ---- Input (input.cpp) ---------------------------------------------------------
 
@@ -128,17 +131,12 @@ void ReleaseSeats();
 
 // ---- The command line (options.cpp) --------------------------------------------
 
-struct WaylandOptions {
+// The shared options (host/common/options.h) and zentrix-wayland's own.
+struct WaylandOptions : SaverOptions {
     const char* output = nullptr;  // -output NAME: the cloud's output
-    uint32_t delayUs = 10000;      // -delay
-    bool haveSeed = false;
-    uint32_t seed = 0;
-    uint32_t tickStep = 0;  // 0: the real clock
-    uint32_t frames = 0;    // 0: no end
-    bool paceOnly = false;  // the measuring floor: frames paced and committed, none drawn
+    bool paceOnly = false;         // the measuring floor: frames paced and committed, none drawn
 };
 extern WaylandOptions Options;
 
-enum class ParseResult { Run, Help, Bad };
 ParseResult ParseOptions(int argc, char** argv);
 void PrintUsage(std::FILE* out);

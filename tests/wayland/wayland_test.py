@@ -1,7 +1,7 @@
 """zentrix-wayland under a real compositor (a private headless sway, sway.py): its
 pixels against zentrix-tool render, a black cover on every other output and on one
 added while it runs, the cloud moving when its output goes, the input and the signals that end it with every object
-released, the middle button that does not, scale 2, the idle daemon that starts it,
+released, the middle button and the system keys that do not, scale 2, the idle daemon that starts it,
 and the refusals. The client's protocol traffic (WAYLAND_DEBUG) shows what it damaged,
 which buffers it attached while the compositor held them, and what it released.
 A test without a compositor fails: sway.py raises when sway does not come up.
@@ -204,12 +204,30 @@ class Wayland(unittest.TestCase):
 
     def test_scale_two(self):
         """At scale 2 the buffer has the output's device pixels: zentrix-tool render's
-        picture at that size, pixel for pixel."""
-        sway = self.start_sway(1, modes=["HEADLESS-1 400x300"], scales=["HEADLESS-1 2"])
+        picture at that size, pixel for pixel, whether the output had it at the start
+        or took it under a still (the same device pixels, the same picture); a still
+        whose output changes its mode draws its picture again at the new size."""
         want = reference(3, 10, 30, 400, 300)
-        c = self.client(sway, "-seed", "3", "-tick-step", "10", "-frames", "30", "-delay", "0")
-        sway.wait_for(lambda: sway.capture("HEADLESS-1").tobytes() == want.tobytes(), "the cloud at scale 2")
-        self.assertIn("set_buffer_scale(2)", c.log())
+        args = ["-seed", "3", "-tick-step", "10", "-frames", "30", "-delay", "0"]
+        for scaled_at_start in (True, False):
+            with self.subTest(scaled_at_start=scaled_at_start):
+                sway = self.start_sway(1, modes=["HEADLESS-1 400x300"],
+                                       scales=["HEADLESS-1 2"] if scaled_at_start else [])
+                c = self.client(sway, *args)
+                sway.wait_for(lambda: sway.capture("HEADLESS-1").tobytes() == want.tobytes(), "the cloud")
+                if not scaled_at_start:
+                    sway.msg("output HEADLESS-1 scale 2")
+                    c.wait_log(r"-> wl_surface@\d+\.set_buffer_scale\(2\)", "the new scale")
+                    sway.wait_for(lambda: sway.outputs()[0]["scale"] == 2.0, "scale 2")
+                    sway.wait_for(lambda: sway.capture("HEADLESS-1").tobytes() == want.tobytes(), "the same picture")
+                self.assertIn("set_buffer_scale(2)", c.log())
+        sway.msg("output HEADLESS-1 mode 320x240")
+        end = c.wait_log(r"create_buffer\(new id wl_buffer@\d+, 0, 320, 240,", "buffers of the new size")
+        made = re.findall(r"create_buffer\(new id wl_buffer@(\d+), \d+, 320, 240,", c.log())
+        c.wait_log(rf"-> wl_surface@\d+\.attach\(wl_buffer@({'|'.join(made)}),", "one of them shown", end)
+        sway.wait_for(lambda: sway.capture("HEADLESS-1").size == (320, 240), "the new mode")
+        sway.wait_for(lambda: len(colours(sway.capture("HEADLESS-1")) - {BLACK}) > 10, "the still drawn again")
+        self.assertNotIn(BACKGROUND, colours(sway.capture("HEADLESS-1")))
 
     # -- Outputs that come and go
 
@@ -269,16 +287,21 @@ class Wayland(unittest.TestCase):
                     sway.run("swaymsg", command[-1].replace("press", "release"), check=False)
                 self.assertEndsClean(sway, c)
 
-    def test_middle_button_and_moves(self):
-        """The middle button does not end it, nor do the first four moves; the fifth
-        does."""
+    def test_what_does_not_end_it(self):
+        """The middle button, system keys (Alt held, Alt itself, F10) and the first four
+        moves do not end it; the fifth move does."""
         sway = self.start_sway(1, modes=["HEADLESS-1 400x300"])
         c = self.client(sway, "-delay", "20000")
         end = c.wait_log(r"wl_pointer@\d+\.enter", "the pointer's focus")
+        end = c.wait_log(r"wl_keyboard@\d+\.enter", "the keyboard's focus")
         sway.run("swaymsg", "seat seat0 cursor press button2")
         sway.run("swaymsg", "seat seat0 cursor release button2")
         end = c.wait_log(rf"wl_pointer@\d+\.button\(\d+, \d+, {BTN_MIDDLE}, 0\)", "the middle button", end)
         end = c.wait_log(r"-> wl_surface@\d+\.commit", "a frame after the middle button", end)
+        for keys in (["-M", "alt", "a", "-m", "alt"], ["-k", "F10"], ["-k", "Alt_L"]):
+            sway.run("wtype", *keys)
+            end = c.wait_log(r"wl_keyboard@\d+\.key\(\d+, \d+, \d+, 0\)", f"the key of wtype {keys}", end)
+            end = c.wait_log(r"-> wl_surface@\d+\.commit", f"a frame after wtype {keys}", end)
         for move in range(1, 5):
             sway.run("swaymsg", f"seat seat0 cursor move {move} 1")
             end = c.wait_log(r"wl_pointer@\d+\.motion", f"move {move}", end)
