@@ -4,6 +4,7 @@
 # same bytes in any folder: times from the commit (SOURCE_DATE_EPOCH), no paths or
 # link times in the programs, fixed order, owners and times in the archives.
 #   zentrix-VERSION-windows.zip   Zentrix.scr, README.txt (CRLF), LICENSE.txt
+#   zentrix-VERSION-setup.exe     the Windows setup program (NSIS) with the same files
 #   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
 #   zentrix-wayland_VERSION_amd64.deb  the saver on Wayland, as a second package
 #   index.html                    the page, with its install links to the files beside it
@@ -59,13 +60,26 @@ sed -e "s/@VERSION@/$version/g" -e "s/@FIGURES@/$figures/g" packaging/windows/RE
   "Zentrix.scr=$work/win32/Zentrix.scr" "README.txt=crlf:$work/README.txt" "LICENSE.txt=crlf:LICENSE"
 files+=("$zip_name")
 
+# The setup program, with the same three files (makensis stores no file times: the
+# script says SetDateSave off).
+setup_name=zentrix-$version-setup.exe
+mkdir -p "$work/setup"
+sed 's/\r*$/\r/' "$work/README.txt" >"$work/setup/README.txt"
+sed 's/\r*$/\r/' LICENSE >"$work/setup/LICENSE.txt"
+quiet makensis -V2 -NOCD "-DVERSION=$version" "-DSCR=$work/win32/Zentrix.scr" \
+  "-DREADME=$work/setup/README.txt" "-DLICENSE=$work/setup/LICENSE.txt" \
+  "-DICON=$root/host/win32/resources/zentrix.ico" "-DOUTFILE=$out/$setup_name" packaging/windows/setup.nsi
+files+=("$setup_name")
+
 # ---- Linux: the hack, and the Wayland saver, as Debian packages a program ---------
-# deb NAME COMPONENT PROGRAM DEPENDS CONTROL README: the package NAME of the native
-# build's install component COMPONENT, whose program (its path under /usr) is
-# stripped and named to dpkg-shlibdeps; DEPENDS follows the libraries in its
-# Depends; CONTROL and README are its control template and README.Debian.
+# deb NAME COMPONENT PROGRAM DEPENDS CONTROL README [SCRIPT...]: the package NAME of
+# the native build's install component COMPONENT, whose program (its path under
+# /usr) is stripped and named to dpkg-shlibdeps; DEPENDS follows the libraries in its
+# Depends; CONTROL and README are its control template and README.Debian; each
+# SCRIPT (under /usr) is executable too.
 deb() {
-  local name=$1 component=$2 program=$3 depends=$4 control=$5 readme=$6
+  local name=$1 component=$2 program=$3 depends=$4 control=$5 readme=$6 script
+  shift 6
   local deb_name=${name}_${version}_amd64.deb pkg=$work/deb-$name
   rm -rf "$pkg"
   quiet env DESTDIR="$pkg" cmake --install "$work/native" --prefix /usr --component "$component"
@@ -92,6 +106,7 @@ deb() {
   find "$pkg" -type d -exec chmod 755 {} +
   find "$pkg/usr" -type f -exec chmod 644 {} +
   chmod 755 "$pkg/usr/$program"
+  for script in "$@"; do chmod 755 "$pkg/usr/$script"; done
   # Installed-Size as dpkg-gencontrol counts it: KiB of each file rounded up, one for
   # each folder.
   local size
@@ -110,7 +125,7 @@ deb() {
 # The hack needs the daemon it plugs into; the Wayland saver needs only its
 # libraries (its package suggests an idle daemon).
 deb zentrix Unspecified libexec/xscreensaver/zentrix ", xscreensaver" packaging/debian/control.in \
-  packaging/debian/README.Debian
+  packaging/debian/README.Debian bin/zentrix-xscreensaver
 deb_name=zentrix_${version}_amd64.deb
 deb zentrix-wayland wayland bin/zentrix-wayland "" packaging/debian/wayland/control.in \
   packaging/debian/wayland/README.Debian
@@ -126,4 +141,4 @@ find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$out" && sha256sum "${files[@]}") >"$out/SHA256SUMS"
 touch -d "@$SOURCE_DATE_EPOCH" "$out/SHA256SUMS"
 echo "dist: version $version in $out:"
-(cd "$out" && ls -l --time-style=+ "$zip_name" "$deb_name" "$wayland_deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')
+(cd "$out" && ls -l --time-style=+ "$zip_name" "$setup_name" "$deb_name" "$wayland_deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')
