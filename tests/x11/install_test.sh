@@ -2,11 +2,8 @@
 # cmake --install of the native build, with a prefix and with DESTDIR: the hack in
 # libexec/xscreensaver, its XML in share/xscreensaver/config, its man page in man6
 # (compressed), its desktop entry in applications/screensavers naming the hack where
-<<<<<<< HEAD
-# this install put it; zentrix-wayland in bin with its man page.
-=======
-# this install put it, and bin/zentrix-xscreensaver (with its man page) told the same.
->>>>>>> main
+# this install put it, and bin/zentrix-xscreensaver (with its man page) told the same;
+# zentrix-wayland in bin with its man page.
 #   install_test.sh path/to/cmake path/to/build
 set -u
 cmake=$1 build=$2
@@ -21,14 +18,11 @@ check() {  # check ROOT PREFIX: the files under ROOT/usr, installed for PREFIX
   done
   [ -x "$1/usr/libexec/xscreensaver/zentrix" ] || { echo "FAIL: the hack is not executable"; fail=1; }
   gzip -t "$1/usr/share/man/man6/zentrix.6.gz" 2>/dev/null || { echo "FAIL: the man page is not gzip"; fail=1; }
-<<<<<<< HEAD
-  [ -x "$1/usr/bin/zentrix-wayland" ] && gzip -t "$1/usr/share/man/man6/zentrix-wayland.6.gz" 2>/dev/null ||
-    { echo "FAIL: zentrix-wayland or its man page is missing from bin and man6"; fail=1; }
-=======
   [ -x "$1/usr/bin/zentrix-xscreensaver" ] || { echo "FAIL: zentrix-xscreensaver is not executable"; fail=1; }
   grep -qx "HACK_DIR=$2/libexec/xscreensaver" "$1/usr/bin/zentrix-xscreensaver" ||
     { echo "FAIL: zentrix-xscreensaver does not look for the hack in $2/libexec/xscreensaver"; fail=1; }
->>>>>>> main
+  [ -x "$1/usr/bin/zentrix-wayland" ] && gzip -t "$1/usr/share/man/man6/zentrix-wayland.6.gz" 2>/dev/null ||
+    { echo "FAIL: zentrix-wayland or its man page is missing from bin and man6"; fail=1; }
   grep -qx "Exec=$2/libexec/xscreensaver/zentrix --root" "$1/usr/share/applications/screensavers/zentrix.desktop" ||
     { echo "FAIL: the desktop entry does not run $2/libexec/xscreensaver/zentrix"; fail=1; }
 }
