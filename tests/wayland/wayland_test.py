@@ -129,6 +129,19 @@ def attached_while_held(log):
     return bad
 
 
+def attached_before_done(log):
+    """The attaches of a new frame on a surface whose last frame callback had not come."""
+    pending, bad = {}, []
+    for direction, interface, oid, name, args in messages(log):
+        if direction == "request" and interface == "wl_surface" and name == "frame":
+            pending[oid] = int(re.search(r"wl_callback@(\d+)", args).group(1))
+        elif direction == "request" and interface == "wl_surface" and name == "attach" and oid in pending:
+            bad.append(oid)
+        elif direction == "event" and interface == "wl_callback" and name == "done":
+            pending = {s: c for s, c in pending.items() if c != oid}
+    return bad
+
+
 KEPT = ("wl_buffer", "wl_surface", "xdg_surface", "xdg_toplevel", "wl_output", "wl_pointer", "wl_keyboard")
 RELEASES = ("destroy", "release")
 
@@ -180,7 +193,8 @@ class Wayland(unittest.TestCase):
     def test_pixels_and_covers(self):
         """The cloud's output shows zentrix-tool render's picture of the same run, every
         other one black where the background would show; after the first frame each
-        commit damages only pieces, and no buffer is attached while sway holds it."""
+        commit damages only pieces, no buffer is attached while sway holds it, and no
+        frame before sway called back for the last one."""
         seed, step, frames = 7, 16, 40
         for named, cloud, black in ((None, "HEADLESS-1", "HEADLESS-2"), ("HEADLESS-2", "HEADLESS-2", "HEADLESS-1")):
             with self.subTest(output=named):
@@ -201,6 +215,7 @@ class Wayland(unittest.TestCase):
                     area = sum(w * h for _, _, w, h in pieces)
                     self.assertLess(area, whole // 4, f"commit {i} damages {area} of {whole} pixels")
                 self.assertEqual(attached_while_held(log), [])
+                self.assertEqual(attached_before_done(log), [])
 
     def test_scale_two(self):
         """At scale 2 the buffer has the output's device pixels: zentrix-tool render's
