@@ -41,17 +41,9 @@ ParseResult ParseOptions(int argc, char** argv)
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("usage: zentrix-wayland [options]\n"
-               "The Zentrix point cloud on every output of a Wayland desktop, until a key,\n"
-               "a click or the wheel.\n",
-               out);
-    const WaylandOptions defaults;
-    for (int section = 0; section < static_cast<int>(S::Unlisted); ++section) {
-        std::fprintf(out, "\n%s\n", Headings[section]);
-        if (static_cast<S>(section) == S::Options)
-            PrintSettingsUsage(out);
-        PrintRowsUsage(out, SharedOptions, SharedOptionCount, static_cast<S>(section),
-                       static_cast<const SaverOptions&>(defaults));
-        PrintRowsUsage(out, OwnOptions, OwnCount, static_cast<S>(section), defaults);
-    }
+    PrintCommandLineUsage(out,
+                          "usage: zentrix-wayland [options]\n"
+                          "The Zentrix point cloud on every output of a Wayland desktop, until a key,\n"
+                          "a click or the wheel.\n",
+                          Headings, OwnOptions, OwnCount);
 }
