@@ -63,7 +63,7 @@ bool InputEndsSaver(SaverInput input);
 // A user's input as a host receives it, in the one form that every host maps its
 // events to.
 enum class InputKind { KeyDown, KeyUp, ButtonDown, ButtonUp, Wheel, Move };
-// Mouse buttons by number, as X and the document count them; a host numbers any
+// Mouse buttons by number, as X counts them; a host numbers any
 // further buttons after these.
 constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
 struct HostInput {
