@@ -45,7 +45,7 @@ inline constexpr SettingInfo Settings[] = {
      "shuffle the points of every new figure", "unsort", "Shuffle the points (from the next figure)"},
     // The daemon ends the saver itself on input.
     {"MouseSens", &Shared.MouseSens, SharedState{}.MouseSens, nullptr, "-no-mouse-sens",
-     "pointer movement does not end it (own window only)", nullptr,
+     "pointer movement does not end it", nullptr,
      "Leave full screen when the mouse moves"},
     {"Move3D", &Shared.Move3D, SharedState{}.Move3D, nullptr, "-no-move3d", "the cloud does not drift in depth",
      "move3d", "Move in depth"},
