@@ -3,26 +3,18 @@
 # no error; apt resolves its dependencies from Debian's archive for a machine that
 # has none of them; dpkg -i installs it into a scratch root whose package database
 # is a copy of this machine's (so the dependencies are there, as after apt); the
-# installed hack runs under the real daemon once ~/.xscreensaver is set up as the
-# package's README.Debian says, on a fresh account and on one whose list the
-# settings wrote; dpkg -P leaves no file of it. The scratch root is a folder that
+# installed hack runs under the real daemon once the package's zentrix-xscreensaver
+# (which README.Debian names) has added it to each kind of ~/.xscreensaver; dpkg -P
+# leaves no file of it. The scratch root is a folder that
 # goes at the end, whatever happens, so nothing of the install outlives the test.
 #   package_test.sh DEB NATIVE_BUILD
 set -u
 deb=$(readlink -f "$1") build=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d /tmp/zx-package-XXXXXX)
-trap 'rm -rf "$dir"' EXIT
-chmod 755 "$dir"
-fail=0
-say_fail() { echo "FAIL: $*"; fail=1; }
+. "$root/tests/dist/deb_steps.sh"
 
 # ---- lintian ---------------------------------------------------------------------
-# (It warns when run as root; that is all it says about root.)
-lintian --fail-on error --display-info "$deb" >"$dir/lintian.log" 2>&1
-rc=$?
-grep -v 'running with root privileges' "$dir/lintian.log"
-[ "$rc" = 0 ] || say_fail "lintian reports errors"
+deb_lintian "$deb"
 
 # ---- Its fields --------------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -31,20 +23,10 @@ for p in libx11-6 libxext6 xscreensaver; do
 done
 
 # ---- apt's resolution, for a machine without any of them ----------------------------
-: >"$dir/empty-status"
-plan=$(apt-get install -s -o Dir::State::status="$dir/empty-status" "$deb" 2>&1)
-[ $? = 0 ] || { say_fail "apt cannot resolve the package's dependencies:"; echo "$plan" | tail -n 5; }
-for p in libx11-6 libxext6 xscreensaver zentrix; do
-  echo "$plan" | grep -q "^Inst $p " || say_fail "apt would not install $p"
-done
+deb_resolves "$deb" libx11-6 libxext6 xscreensaver zentrix
 
 # ---- dpkg -i into the scratch root ---------------------------------------------------
-s=$dir/root
-mkdir -p "$s/var/lib/dpkg/info" "$s/var/lib/dpkg/updates" "$s/var/lib/dpkg/triggers"
-cp /var/lib/dpkg/status "$s/var/lib/dpkg/status"
-: >"$s/var/lib/dpkg/available"
-dpkg_s() { dpkg --root="$s" --force-script-chrootless --log=/dev/null "$@"; }
-dpkg_s -i "$deb" >"$dir/install.log" 2>&1 || { say_fail "dpkg -i failed:"; cat "$dir/install.log"; exit 1; }
+deb_install "$deb"
 hack=$s/usr/libexec/xscreensaver/zentrix
 for f in "$hack" "$s/usr/share/xscreensaver/config/zentrix.xml" "$s/usr/share/man/man6/zentrix.6.gz" \
          "$s/usr/share/applications/screensavers/zentrix.desktop" "$s/usr/share/doc/zentrix/copyright"; do
@@ -55,11 +37,16 @@ grep -q 'Copyright: 2026 the Zentrix authors' "$s/usr/share/doc/zentrix/copyrigh
   grep -q '^License: Expat' "$s/usr/share/doc/zentrix/copyright" || say_fail "the copyright file is not the MIT licence's"
 zcat "$s/usr/share/man/man6/zentrix.6.gz" 2>/dev/null | grep -q '^\.TH ' || say_fail "the man page is not a compressed page"
 
-# ---- The installed hack under the daemon, set up as README.Debian says --------------
+# ---- The installed hack under the daemon, after the package's command --------------
+# For each kind of ~/.xscreensaver: none, one without a list, the list that
+# xscreensaver-settings writes, and that list once the command has added zentrix
+# (then a second add changes nothing).
 readme=$s/usr/share/doc/zentrix/README.Debian
-fresh=$(grep -E "^ +printf .* > ~/\.xscreensaver$" "$readme" | sed 's/^ *//')
-added=$(grep -E "^ +sed -i .* ~/\.xscreensaver$" "$readme" | sed 's/^ *//')
-[ -n "$fresh" ] && [ -n "$added" ] || say_fail "README.Debian has not the two ~/.xscreensaver steps"
+list=$s/usr/bin/zentrix-xscreensaver
+grep -q '^ *zentrix-xscreensaver add$' "$readme" && grep -q '^ *zentrix-xscreensaver remove$' "$readme" ||
+  say_fail "README.Debian does not give zentrix-xscreensaver add and remove"
+[ -x "$list" ] || say_fail "not installed: /usr/bin/zentrix-xscreensaver"
+printf 'timeout:\t0:10:00\nlock:\t\tFalse\n' >"$dir/fresh"
 # A list as xscreensaver-settings writes it: the programs line ends in a backslash,
 # then one hack a line.
 cat >"$dir/written" <<'CONF'
@@ -78,17 +65,20 @@ programs:								      \
 
 
 CONF
-chmod 644 "$dir/written"
-for case in fresh written; do
-  if [ "$case" = fresh ]; then setup=$fresh; else setup="cp $dir/written ~/.xscreensaver && $added"; fi
-  echo "package_test: the daemon after the $case account's step: $setup"
+chmod 644 "$dir/fresh" "$dir/written"
+for case in missing fresh written listed; do
+  case $case in
+    missing) setup="$list add" ;;
+    fresh) setup="cp $dir/fresh ~/.xscreensaver && $list add" ;;
+    written) setup="cp $dir/written ~/.xscreensaver && $list add" ;;
+    listed) setup="cp $dir/written ~/.xscreensaver && $list add && cp ~/.xscreensaver ~/once &&
+                   $list add && cmp ~/once ~/.xscreensaver" ;;
+  esac
+  echo "package_test: the daemon with a ~/.xscreensaver $case: $setup"
   ZX_HOME_SETUP=$setup "$root/tools/with-xvfb.sh" "$root/tests/x11/daemon_test.sh" "$hack" \
-    "$build/tests/x11/screen_shot" || say_fail "the installed hack under the daemon, $case account"
+    "$build/tests/x11/screen_shot" || say_fail "the installed hack under the daemon, ~/.xscreensaver $case"
 done
 
 # ---- dpkg -P leaves nothing ----------------------------------------------------------
-dpkg_s -P zentrix >"$dir/purge.log" 2>&1 || { say_fail "dpkg -P failed:"; cat "$dir/purge.log"; }
-left=$(cd "$s" && find . -mindepth 1 \( -path ./var/lib/dpkg -prune \) -o -print | grep -v '^\./var$\|^\./var/lib$')
-[ -z "$left" ] || say_fail "dpkg -P leaves: $(echo $left)"
-[ -z "$(ls "$s/var/lib/dpkg/info" | grep '^zentrix\.')" ] || say_fail "dpkg -P leaves its records"
+deb_purge zentrix
 exit $fail
