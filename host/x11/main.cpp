@@ -254,7 +254,12 @@ void ReportPuts()
 void PaintFrame()
 {
     AdvanceTestClock();
-    FrameCopy copy = SaverFrame(DrawFpsOverlay, Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
+    // With shared memory the server's cost is in its requests: fewer, larger puts
+    // where the cloud is small.
+    const CopyForm form = Options.putBounds ? CopyForm::Rects
+                          : Options.putPieces || Options.noShm ? CopyForm::Cheaper
+                                                               : CopyForm::CheaperPuts;
+    FrameCopy copy = SaverFrame(DrawFpsOverlay, form);
     copy.everything = copy.everything || Options.fullPut;
     PutCopy(copy);
 }

@@ -35,6 +35,8 @@ const HackOption OptionTable[] = {
      &H::putBounds},
     {"-sync-each", nullptr, S::Hooks, "wait for the server after every frame (to measure against)", D::SetTrue,
      &H::syncEach},
+    {"-put-pieces", nullptr, S::Hooks, "copy the pieces unless the rectangles are small (to measure against)",
+     D::SetTrue, &H::putPieces},
     {"-count-puts", nullptr, S::Hooks, "after -frames, print the pixels put per frame on stderr", D::SetTrue,
      &H::countPuts},
     {"-h", nullptr, S::Unlisted, nullptr, D::Help},
