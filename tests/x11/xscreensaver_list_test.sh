@@ -8,6 +8,7 @@
 set -u
 command=$(readlink -f "$1")
 dir=$(mktemp -d)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 fail=0
 say_fail() { echo "FAIL: $case: $*"; fail=1; }
