@@ -22,9 +22,12 @@ chmod 755 "$dir"
 mkdir "$dir/hacks"
 cp -a "$hacks"/. "$dir/hacks/"
 install -m 755 "$hack" "$dir/hacks/zentrix"
-fresh=$(grep -E "^ +printf .* > ~/\.xscreensaver$" "$here/../../packaging/debian/README.Debian" | sed 's/^ *//')
-[ -n "$fresh" ] || { echo "FAIL: README.Debian has no step for a fresh account"; exit 1; }
-export ZX_HOME_SETUP=$fresh
+grep -qx " *zentrix-xscreensaver add" "$here/../../packaging/debian/README.Debian" ||
+  { echo "FAIL: README.Debian has no step zentrix-xscreensaver add"; exit 1; }
+# The read-me's step with the command of this checkout, copied where the daemon's
+# unprivileged user can read it.
+install -m 755 "$here/../../host/x11/zentrix-xscreensaver" "$dir/zentrix-xscreensaver"
+export ZX_HOME_SETUP="sh $dir/zentrix-xscreensaver add"
 exec unshare --mount --propagation private sh -c \
   'mount --bind "$1" "$2" && exec "$3" "$4" "$5"' \
   installed "$dir/hacks" "$hacks" "$here/daemon_test.sh" "$hack" "$shot"
