@@ -306,14 +306,6 @@ void WaitForEvents(int64_t timeoutUs)
     }
 }
 
-uint32_t ClockSeed()
-{
-    timespec t;
-    clock_gettime(CLOCK_REALTIME, &t);
-    return static_cast<uint32_t>(t.tv_sec) ^ static_cast<uint32_t>(t.tv_nsec) ^
-           (static_cast<uint32_t>(getpid()) << 16);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -357,9 +349,9 @@ int main(int argc, char** argv)
     ChooseWindow(width, height);
     if (!CanShowFrame(Target))
         return 1;
-    TickStepMs = Options.tickStep;
+    StartTestClock(Options.tickStep);
     FramesLeft = Options.frames;
-    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HackTickCount, 0});
+    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     WantedWidth = width;
     WantedHeight = height;
     Resize(width, height);
