@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/win32/command_line.h"
 #include "types/state.h"
 
 // ---- Shared saver state (main thread unless said otherwise) ----------------
@@ -31,22 +32,11 @@ uint32_t SystemTickCount();
 
 // ---- Command line -----------------------------------------------------------
 
-// A command line split at runs of characters up to 32, double quotes grouping and
-// dropped. items and the texts they point to are one block from malloc, which
-// free(items) releases; an empty list owns nothing.
-struct ArgumentList {
-    char** items;
-    size_t count;
-};
-
 // The saver's own command line; element 0 is the program. Filled at start-up, by
 // tests through SplitCommandLine; ResetHostState releases it.
 extern ArgumentList Arguments;
 // Argument n, or empty text when there is none.
 const char* Argument(size_t n);
-// Splits a command line by those rules; no length limit. Ends the program when the
-// memory for the copy is not there.
-ArgumentList SplitCommandLine(const char* line);
 
 // ---- Settings store and dialog ---------------------------------------------
 
