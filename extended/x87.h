@@ -138,24 +138,34 @@ inline void LeaveCoreArithmetic(const FloatEnvironment& caller)
 // 2^30 pixels. A point farther out (a depth divisor tiny but not 0) is left out.
 constexpr int32_t CoordinateLimit = 1 << 30;
 
-// v rounded to the nearest whole number, halves to even, when that lies less than
-// CoordinateLimit from 0; otherwise (NaN included) false. One store of the integer
-// by the unit itself, which rounds in its rounding mode whatever the precision; a
-// value beyond 32 bits stores the integer indefinite (-2^31), which the range
-// check turns away like any other far value. Needs the core's control word (the
-// invalid operation masked).
-inline bool RoundToPixel(Extended v, int32_t& pixel)
+// v rounded to the nearest whole number, halves to even, where that lies less than
+// CoordinateLimit from 0; otherwise (NaN included) a number that IsNearCentre
+// turns away. One store of the integer by the unit itself, which rounds in its
+// rounding mode whatever the precision; a value beyond 32 bits stores the integer
+// indefinite (-2^31), turned away like any other far value. Needs the core's
+// control word (the invalid operation masked). Stored where pixel lies, by the
+// unit's own store where there is one.
+inline void RoundToPixelStore(Extended v, int32_t& pixel)
 {
 #if defined(ZX_X87) && LDBL_MANT_DIG == 64 && !ZX_SOFT_EXTENDED
     __asm__("fistpl %0" : "=m"(pixel) : "t"(v) : "st");
 #else
     // Without the unit (the software extended type, a wider long double): the
-    // nearest whole number, halves to even, and the same range.
+    // nearest whole number, halves to even, and the unit's answer beyond.
     const Extended whole = ExtRint(v);
-    if (!(ExtFabs(whole) < Extended(CoordinateLimit)))
-        return false;
-    pixel = static_cast<int32_t>(whole);
+    pixel = ExtFabs(whole) < Extended(CoordinateLimit) ? static_cast<int32_t>(whole) : INT32_MIN;
 #endif
-    return static_cast<uint32_t>(pixel) + uint32_t(CoordinateLimit - 1) <=
-           2u * uint32_t(CoordinateLimit - 1);
+}
+
+// Whether a rounded pixel (RoundToPixelStore) lies less than CoordinateLimit from 0.
+inline bool IsNearCentre(int32_t pixel)
+{
+    return static_cast<uint32_t>(pixel) + uint32_t(CoordinateLimit - 1) <= 2u * uint32_t(CoordinateLimit - 1);
+}
+
+// RoundToPixelStore; returns IsNearCentre of the pixel.
+inline bool RoundToPixel(Extended v, int32_t& pixel)
+{
+    RoundToPixelStore(v, pixel);
+    return IsNearCentre(pixel);
 }

@@ -1,8 +1,12 @@
 // The drawing pass: rotation, shading, projection and plotting of CurrentCloud.
-// Owns the pose, the view values, DirtyRect and the squares plotted. Main thread
+// Owns the pose, the view values, DirtyRect and the squares plotted with their
+// corners in the buffer. Main thread
 // only, inside a paint (the pass) or in the size handler (SetView).
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "extended/extended.h"
 #include "render/render.h"
@@ -15,6 +19,12 @@ DrawingState Drawing;
 Rect PlottedSquares[CloudSize];
 
 namespace {
+
+// For each square of PlottedSquares, its top left pixel in Drawing.PlottedIn where
+// the pass wrote it whole there without clipping; null where it went through the
+// clipping fill. The erase writes those squares again from here, without the
+// bounds and the address taken once more.
+uint32_t* PlottedCorners[CloudSize];
 
 // The eye sits on the z axis this far in front of the plane z + OffsetZ = 0, the
 // plane drawn at the view's scale: a point at depth z is 1 - z/10 times as far from
@@ -130,8 +140,10 @@ void PlotPoint(ScreenPoint s, Colour colour)
     FillPixels(Host.BackBuffer, square, SwapRedBlue(colour) | Host.PixelBits);
     // A pass plots at most CloudSize squares; a test's loose plots beyond are
     // drawn but not kept.
-    if (Drawing.PlottedCount < CloudSize)
+    if (Drawing.PlottedCount < CloudSize) {
+        PlottedCorners[Drawing.PlottedCount] = nullptr;
         PlottedSquares[Drawing.PlottedCount++] = square;
+    }
     if (square.left < Drawing.DirtyRect.left)
         Drawing.DirtyRect.left = square.left;
     if (square.right > Drawing.DirtyRect.right)
@@ -160,58 +172,133 @@ void DrawCloudByPoint()
 
 namespace {
 
-// The pass's loop, written for the fewest instructions: what is the same for every
-// point is read once, the bounding rectangle grows in locals, the turns are known
-// to the compiler when XYOnly. The steps and their roundings are those of
-// RotatePoint, ShadePoint, ProjectPoint and PlotPoint. The fields of the square
-// are stored one by one rather than packed in vector registers.
-#if defined(__GNUC__) && !defined(__clang__)
-#define ZX_FIELD_BY_FIELD __attribute__((optimize("no-tree-slp-vectorize")))
+// The pass in two loops, written for the fewest instructions: the first turns,
+// shades and projects, in the x87 unit, and keeps each point's rounded position
+// and pixel; the second, in the integer unit with its registers all free, places
+// the squares, grows the bounding rectangle and fills. What is the same for every
+// point is read once, the turns are known to the compiler when XYOnly. The steps
+// and their roundings are those of RotatePoint, ShadePoint, ProjectPoint and
+// PlotPoint.
+
+// A point as the first loop leaves it: its position rounded and moved to the
+// view's centre in unsigned arithmetic, which wraps (the position not yet checked
+// against CoordinateLimit); its pixel twice.
+struct Projected {
+    int32_t x, y;
+    uint64_t pair;
+};
+
+// The grey level of ShadePoint from the level in double, truncated: the SSE unit's
+// truncation gives a negative number for a level at or below -1, the integer
+// indefinite (negative too) for one beyond the integer's range, and 0 for one
+// between: what is not above 0 is black, as in ShadePoint.
+inline uint64_t GreyLevel(double shown)
+{
+#if defined(__x86_64__)
+    const int64_t t = _mm_cvttsd_si64(_mm_set_sd(shown));
+    return static_cast<uint64_t>(t > 0 ? t : 0);
+#elif defined(__SSE2__)
+    const int32_t t = _mm_cvttsd_si32(_mm_set_sd(shown));
+    return static_cast<uint32_t>(t > 0 ? t : 0);
 #else
-#define ZX_FIELD_BY_FIELD
+    return static_cast<uint32_t>(shown > 0.0 ? shown : 0.0);
 #endif
+}
 
 template <bool XYOnly>
-ZX_FIELD_BY_FIELD void DrawPoints(const RotationTerms& terms)
+ZX_FIELD_BY_FIELD int32_t ProjectPoints(const RotationTerms& terms, Projected* out)
 {
     using L = Extended;
-    const L offsetX = Drawing.OffsetX, offsetY = Drawing.OffsetY, offsetZ = Drawing.OffsetZ;
-    const L scaleX = Drawing.ScaleX, scaleY = Drawing.ScaleY;
-    const int32_t centerX = Drawing.CenterX, centerY = Drawing.CenterY;
-    const int32_t side = Shared.PreviewMode ? 1 : SquareSide;
-    const PixelBuffer buffer = Host.BackBuffer;
-    const uint32_t pixelBits = Host.PixelBits;
-    Rect dirty = Drawing.DirtyRect;
-    Rect* square = PlottedSquares;
+    // Singles, widened where they are used: each sum or product then takes its
+    // operand from memory in its single form, the same value.
+    const float offsetX = Drawing.OffsetX, offsetY = Drawing.OffsetY, offsetZ = Drawing.OffsetZ;
+    const float scaleX = Drawing.ScaleX, scaleY = Drawing.ScaleY;
+    const uint32_t centerX = static_cast<uint32_t>(Drawing.CenterX), centerY = static_cast<uint32_t>(Drawing.CenterY);
+    // A grey's three bytes are alike, so its colour value is its pixel: the level
+    // times this is two pixels side by side.
+    constexpr uint64_t GreyPair = 0x0001010100010101ull;
+    const uint64_t bitsPair = Host.PixelBits * 0x100000001ull;
+    Projected* next = out;
     for (const Point3& p : Timeline.CurrentCloud) {
         const Point3 r = Rotate<XYOnly>(terms, p);
-        const Colour colour = ShadePoint(r);
-        const float w = static_cast<float>(1.0L - (L(r.z) + offsetZ) / EyeDistance);
-        // Either zero: every bit but the sign clear.
-        uint32_t wBits;
-        std::memcpy(&wBits, &w, sizeof wBits);
-        if ((wBits << 1) == 0)
-            continue;
-        int32_t x, y;
-        if (!RoundToPixel((L(r.x) + offsetX) / w * scaleX, x) ||
-            !RoundToPixel((L(r.y) + offsetY) / w * scaleY, y))
-            continue;
-        x += centerX;
-        y += centerY;
-        // The rectangle grows before the fill, so that nothing of it waits in
-        // memory across the call.
+        // ShadePoint's steps, to the level in double.
+        const L dz = L(r.z) - BrightSpotZ;
+        const float d = static_cast<float>(ExtSqrt(L(r.x) * r.x + L(r.y) * r.y + dz * dz));
+        const double shown = static_cast<double>(255.0L - L(d) * 62.0L);
+        // At the eye's depth (w 0) the quotients are infinite or not a number,
+        // which round to the integer indefinite: the second loop turns the point
+        // away with those too far out.
+        const float w = static_cast<float>(1.0L - (L(r.z) + L(offsetZ)) / EyeDistance);
+        RoundToPixelStore((L(r.x) + L(offsetX)) / L(w) * L(scaleX), next->x);
+        RoundToPixelStore((L(r.y) + L(offsetY)) / L(w) * L(scaleY), next->y);
+        next->x = static_cast<int32_t>(static_cast<uint32_t>(next->x) + centerX);
+        next->y = static_cast<int32_t>(static_cast<uint32_t>(next->y) + centerY);
+        next->pair = GreyLevel(shown) * GreyPair | bitsPair;
+        ++next;
+    }
+    return static_cast<int32_t>(next - out);
+}
+
+// The squares' side a constant: the full screen's or the preview's.
+template <int32_t Side>
+ZX_FIELD_BY_FIELD void PlotProjected(const Projected* points, int32_t count)
+{
+    const PixelBuffer buffer = Host.BackBuffer;
+    const size_t stride = static_cast<size_t>(buffer.stride);
+    // The corners of the squares that lie wholly inside, compared unsigned: below
+    // these, the inline fill of FillPixels (none in the preview, whose squares are
+    // single pixels, nor in a buffer narrower or lower than a square).
+    constexpr bool whole = Side == SquareSide;
+    const uint32_t insideX = whole && buffer.width >= Side ? uint32_t(buffer.width - Side + 1) : 0u;
+    const uint32_t insideY = whole && buffer.height >= Side ? uint32_t(buffer.height - Side + 1) : 0u;
+    Rect dirty = Drawing.DirtyRect;
+    Rect* square = PlottedSquares;
+    uint32_t** corner = PlottedCorners;
+    const auto place = [&](int32_t x, int32_t y) {
         dirty.left = x < dirty.left ? x : dirty.left;
         dirty.top = y < dirty.top ? y : dirty.top;
-        dirty.right = x + side > dirty.right ? x + side : dirty.right;
-        dirty.bottom = y + side > dirty.bottom ? y + side : dirty.bottom;
+        dirty.right = x + Side > dirty.right ? x + Side : dirty.right;
+        dirty.bottom = y + Side > dirty.bottom ? y + Side : dirty.bottom;
         square->left = x;
         square->top = y;
-        square->right = x + side;
-        square->bottom = y + side;
-        FillPixels(buffer, *square++, SwapRedBlue(colour) | pixelBits);
+        square->right = x + Side;
+        square->bottom = y + Side;
+    };
+    for (const Projected* p = points; p != points + count; ++p) {
+        // A corner found inside lies within CoordinateLimit of the centre whatever
+        // the position was (the view is narrower than that, see CoordinateLimit),
+        // so only the rest are checked.
+        const uint32_t x = static_cast<uint32_t>(p->x), y = static_cast<uint32_t>(p->y);
+        if (x < insideX && y < insideY) {
+            place(int32_t(x), int32_t(y));
+            *corner = buffer.pixels + y * stride + x;
+            FillSquarePixels(*corner, stride, p->pair);
+        } else {
+            if (!IsNearCentre(static_cast<int32_t>(x - uint32_t(Drawing.CenterX))) ||
+                !IsNearCentre(static_cast<int32_t>(y - uint32_t(Drawing.CenterY))))
+                continue;
+            place(int32_t(x), int32_t(y));
+            FillClippedPixelsInline(buffer.pixels, buffer.width, buffer.height, buffer.stride, *square,
+                                    static_cast<uint32_t>(p->pair));
+            *corner = nullptr;
+        }
+        ++square;
+        ++corner;
     }
     Drawing.DirtyRect = dirty;
     Drawing.PlottedCount = static_cast<int32_t>(square - PlottedSquares);
+    Drawing.PlottedIn = buffer;
+}
+
+template <bool XYOnly>
+void DrawPoints(const RotationTerms& terms)
+{
+    Projected points[CloudSize];
+    const int32_t count = ProjectPoints<XYOnly>(terms, points);
+    if (Shared.PreviewMode)
+        PlotProjected<1>(points, count);
+    else
+        PlotProjected<SquareSide>(points, count);
 }
 
 }  // namespace
@@ -240,8 +327,25 @@ void SetView(int32_t w, int32_t h)
 
 void ErasePlottedSquares()
 {
-    for (int32_t i = 0; i < Drawing.PlottedCount; ++i)
-        FillPixels(Host.BackBuffer, PlottedSquares[i], Host.PixelBits);
+    const PixelBuffer buffer = Host.BackBuffer;
+    const uint32_t black = Host.PixelBits;
+    const int32_t count = Drawing.PlottedCount;
+    const PixelBuffer& drawn = Drawing.PlottedIn;
+    // The corners hold only in the buffer they were taken in, at the same size and
+    // stride: after a new buffer each square is filled as given, clipped anew.
+    if (buffer.pixels != drawn.pixels || buffer.width != drawn.width || buffer.height != drawn.height ||
+        buffer.stride != drawn.stride) {
+        for (int32_t i = 0; i < count; ++i)
+            FillPixels(buffer, PlottedSquares[i], black);
+        return;
+    }
+    const uint64_t blackPair = black * 0x100000001ull;
+    for (int32_t i = 0; i < count; ++i) {
+        if (PlottedCorners[i] != nullptr)
+            FillSquarePixels(PlottedCorners[i], buffer.stride, blackPair);
+        else
+            FillClippedPixels(buffer.pixels, buffer.width, buffer.height, buffer.stride, PlottedSquares[i], black);
+    }
 }
 
 void TurnDirtyRectInsideOut(int32_t w, int32_t h)

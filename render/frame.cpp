@@ -1,8 +1,10 @@
-// The frame contract and the rule for what a frame changed. Owns FrameCount,
-// FpsStartTick, the view size and the changes being gathered. Main thread only.
+// The host contract: the saver's start, size, frame, redraw and pacing, and the
+// rule for what a frame changed. Owns FrameCount, FpsStartTick, the view size, the
+// changes being gathered and the last overlay's text and box. Main thread only.
 #include "render/frame.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "types/decimal.h"
 #include "types/random.h"
@@ -35,6 +37,8 @@ constexpr int64_t PieceOverheadPixels = 128;
 Rect ErasedSquares[CloudSize];
 // The pieces of the last TakeFrameChanges.
 Rect Pieces[MaxChangedPieces];
+// The changes of the last SaverFrame, whose rectangles its copy may point to.
+FrameChanges LastChanges = {};
 static_assert(MaxChangedPieces >= 2 * CloudSize + 1, "room for every square and the box");
 static_assert(MaxChangedPixels == 4 * SquareSide * SquareSide * CloudSize, "four clouds of squares");
 
@@ -153,7 +157,98 @@ __attribute__((noinline)) void FirstFigure()
     BlendClouds();  // MorphPercent is still 0: CurrentCloud is the first figure
 }
 
+bool SameBox(const Rect& a, const Rect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The host's overlay where ShowFPS is on, and its box for the frame's changes where
+// its text or its box differ from the last overlay's: the same text over the same
+// box leaves the box as the window shows it, but where squares were erased, which the
+// frame's changes copy anyway.
+void RunOverlay(OverlayHook overlay)
+{
+    if (overlay == nullptr || Shared.ShowFPS == 0)
+        return;
+    char text[OverlayTextSize];
+    FpsText(text);
+    const Rect box = overlay(Host.BackBuffer, text);
+    if (!Frame.OverlayDrawn || !SameBox(box, Frame.OverlayShown) || std::strcmp(text, Frame.OverlayText) != 0)
+        SetOverlayBox(box);
+    Frame.OverlayDrawn = true;
+    Frame.OverlayShown = box;
+    std::strcpy(Frame.OverlayText, text);
+}
+
+FrameCopy CopyOf(CopyForm form)
+{
+    FrameCopy copy = {LastChanges.everything, 0, nullptr};
+    copy.count = ChangedRects(LastChanges, copy.rects, form);
+    return copy;
+}
+
 }  // namespace
+
+void StartSaver(const SaverStart& start)
+{
+    ResetCore();
+    Shared = start.settings;
+    RandomSeed(start.seed);
+    Host.TickCount = start.tickCount;
+    Host.PixelBits = start.pixelBits;
+    StartAnimation();
+}
+
+void ResizeSaver(const PixelBuffer& buffer)
+{
+    Host.BackBuffer = buffer;
+    FillPixels(buffer, Rect{0, 0, buffer.width, buffer.height}, Host.PixelBits);
+    ResizeView(buffer.width, buffer.height);
+}
+
+FrameCopy SaverFrame(OverlayHook overlay, CopyForm form)
+{
+    BeginFrame();
+    RunOverlay(overlay);
+    DrawFrame();
+    LastChanges = TakeFrameChanges();
+    return CopyOf(form);
+}
+
+FrameCopy RedrawFrame(OverlayHook overlay)
+{
+    // The squares of the last drawing, erased where they lie in this buffer; the
+    // overlay over black, then the cloud of the same pose.
+    ErasePlottedSquares();
+    RunOverlay(overlay);
+    TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
+    const FloatEnvironment caller = EnterCoreArithmetic();
+    DrawCloud();  // another unit's: not inlined
+    LeaveCoreArithmetic(caller);
+    MarkViewLost();
+    LastChanges = TakeFrameChanges();
+    return CopyOf(CopyForm::Cheaper);
+}
+
+uint32_t FrameWait(FramePacing& pacing, uint32_t now, uint32_t period)
+{
+    const uint32_t since = now - pacing.LastStart;
+    if (pacing.Started && since < period)
+        return period - since;
+    pacing.LastStart = now;
+    pacing.Started = true;
+    return 0;
+}
+
+int FpsText(char* text)
+{
+    int length = FpsDigits(text);
+    if (length > 0)
+        for (const char* s = FpsSuffixUtf8; *s != '\0'; ++s)
+            text[length++] = *s;
+    text[length] = '\0';
+    return length;
+}
 
 void StartAnimation()
 {

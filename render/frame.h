@@ -1,23 +1,43 @@
-// The frame contract: the calls by which every host (Zentrix.scr, the X11 hack, the
-// tool, the benchmark, the tests) starts the animation, sizes the view and paints a
-// frame, in the spirit of a hack's init, reshape and draw. A host owns its window and
-// back buffer; the core owns the order of a frame and the rule for what changed.
-// Main thread only: in the host's create, size and paint handlers.
+// The host contract: what the core does for every host (Zentrix.scr, the X11 hack, the
+// page, the software run that the tool, the benchmark and the tests use), and what a
+// host must do. Main thread only: in the host's create, size, paint and input
+// handlers. render/run.cpp is the smallest complete host, the file a new host starts
+// from.
 //
-// The road of one frame, as every host runs it:
-//   BeginFrame();                 // counts it, erases what the last frame drew
-//   ... the host's overlay, then SetOverlayBox(box) ...
-//   DrawFrame();                  // one step of the animation, drawn
-//   FrameChanges c = TakeFrameChanges();  // what to copy to the window
+// A host writes only its window, its input and its copy. In order:
+//   1. Start: StartSaver(SaverStart{settings, seed, clock, pixel bits}) once, when its
+//      window exists. The core starts from its start values, seeds the generator,
+//      starts the overlay's clock and builds the first figure.
+//   2. Size: ResizeSaver(buffer) for the first size and every later one, with a
+//      buffer of rows of 0x00rrggbb pixels (its memory the host's, kept until the next
+//      ResizeSaver). The core clears it to black (with the pixel bits), sets the view
+//      and the frame clock, and the next copy is everything.
+//   3. Frames: when FrameDue says so (a host that paces itself) or on its own timer,
+//      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
+//      (drawn into the buffer, or by the host's own means), one step of the animation
+//      drawn, and what to copy. The host copies that, and nothing else, to its window.
+//      A still (a stopped page, a run past its last frame) that is resized or exposed
+//      calls RedrawFrame instead: the same picture at the new size, without a step.
+//   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
+//      EventEndsSaver (types/state.h); true ends the saver. Releases, the middle
+//      button and system keys never end it; the core counts movements.
+//   5. A lost picture (an expose, a prompt over the window): MarkViewLost, and the
+//      next copy is everything.
+// A measuring host counts its copies with CountCopy (render/copy_count.h), which a
+// release build need not link.
 #pragma once
 
 #include <cstdint>
 
 #include "render/host_link.h"
+#include "types/decimal.h"
+#include "types/state.h"
 #include "types/types.h"
 
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
 constexpr uint32_t FramePeriodMs = 10;
+// The overlay's text, "N кадр/с" in UTF-8 with its terminating zero, fits in this.
+constexpr int OverlayTextSize = DecimalTextSize + 16;
 
 // The frame contract's state; its member initialisers are the start values.
 struct FrameState {
@@ -35,8 +55,74 @@ struct FrameState {
     Rect OverlayBox = {0, 0, 0, 0};
     // How many squares of the last frame this one erased (ErasedSquares).
     int32_t ErasedCount = 0;
+    // The last overlay's text and box, for the rule of when its box changed.
+    char OverlayText[OverlayTextSize] = "";
+    Rect OverlayShown = {0, 0, 0, 0};
+    bool OverlayDrawn = false;
 };
 extern FrameState Frame;
+
+// ---- The host's calls --------------------------------------------------------
+
+// What a host starts the saver with.
+struct SaverStart {
+    SharedState settings;               // the flags and the mode, PreviewMode included
+    uint32_t seed = 0;                  // the generator's
+    uint32_t (*tickCount)() = StoppedClock;  // the host's millisecond clock (HostLink)
+    uint32_t pixelBits = 0;             // HostLink.PixelBits
+};
+// The core back to its start values, then the start's settings, seed, clock and
+// pixel bits, and the animation started (StartAnimation). The host calls it once its
+// window exists, before the first ResizeSaver.
+void StartSaver(const SaverStart& start);
+// A new back buffer, the first included: handed to the core, cleared to black, and
+// the view sized from it (ResizeView); the next frame copies everything.
+void ResizeSaver(const PixelBuffer& buffer);
+
+// The host's overlay: called where ShowFPS is on, between the erase and the drawing,
+// with the overlay's text (FpsText), which it draws at (OverlayLeft, OverlayTop) into
+// buffer or by its own means; returns the box that it covers. The same text must give
+// the same box and the same pixels: the box is copied only when the text or the box
+// changed since the last overlay.
+using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
+
+// Which form of the changes a host copies: the cheaper (the pieces, unless the
+// rectangles cost less, counting each copy as so many pixels more, and copy at most
+// MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
+enum class CopyForm { Cheaper, Rects, Pieces };
+
+// What a host copies from its back buffer to its window after a frame: everything,
+// or count rectangles inside the view (good until the next frame).
+struct FrameCopy {
+    bool everything;
+    int count;
+    const Rect* rects;
+};
+// One whole frame: BeginFrame, the overlay (none where null), DrawFrame, and the
+// changes in the form asked.
+FrameCopy SaverFrame(OverlayHook overlay = nullptr, CopyForm form = CopyForm::Cheaper);
+// The picture of the last frame drawn again into the buffer as it is now (after a
+// ResizeSaver, or where it lost it), with the overlay, without a step of the
+// animation and without counting a frame; the copy is everything.
+FrameCopy RedrawFrame(OverlayHook overlay = nullptr);
+
+// The pacing of a host that times its own frames: the next frame is due one period
+// after the last one's start; a slow frame delays the next, and none is made up.
+// Ticks in the host's unit, wrapping; the period below 2^31 of them.
+struct FramePacing {
+    uint32_t LastStart = 0;
+    bool Started = false;
+};
+// How long from now until the next frame is due; 0 when it is due now, and then the
+// frame that the host runs next counts as started at now.
+uint32_t FrameWait(FramePacing& pacing, uint32_t now, uint32_t period);
+
+// The overlay's text, the average frame rate since StartAnimation on the host's
+// clock followed by " кадр/с" in UTF-8 (empty in the millisecond of the start), into
+// text (OverlayTextSize characters); returns its length in bytes.
+int FpsText(char* text);
+
+// ---- The pieces of a frame, for the tests ------------------------------------
 
 // The window's creation: the overlay's clock starts, the first figure is built into
 // SourceCloud and blended, so that CurrentCloud shows it. The settings flags must be
@@ -59,7 +145,7 @@ void DrawFrame();
 // clock), or empty text in the millisecond of the start. text has room for
 // DecimalTextSize characters; returns the number of digits.
 int FpsDigits(char* text);
-// " кадр/с" in UTF-8; the Windows host keeps its code page 1251 copy.
+// " кадр/с" in UTF-8.
 extern const char FpsSuffixUtf8[];
 
 // ---- What changed ---------------------------------------------------------
@@ -88,10 +174,6 @@ struct FrameChanges {
 // number.
 int FramePieces(const Rect*& pieces);
 
-// Which form of the changes a host copies: the cheaper (the pieces, unless the
-// rectangles cost less, counting each copy as so many pixels more, and copy at most
-// MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
-enum class CopyForm { Cheaper, Rects, Pieces };
 // The rectangles that a host copies for c, the frame just taken, in that form (none
 // for everything). Returns their number.
 int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form = CopyForm::Cheaper);

@@ -1,10 +1,6 @@
 // The frame-rate overlay that the hack and the page share: "N кадр/с" in a bitmap
 // font of our own, drawn straight into the frame's pixels so that every display
 // shows the same bits. Owns Overlay. Main thread only.
-#include <cstring>
-
-#include "types/decimal.h"
-#include "render/frame.h"
 #include "render/host_link.h"
 #include "render/overlay.h"
 
@@ -82,16 +78,8 @@ Rect Union(const Rect& a, const Rect& b)
 
 }  // namespace
 
-Rect DrawFpsOverlay(const PixelBuffer& buffer)
+Rect DrawFpsOverlay(const PixelBuffer& buffer, const char* text)
 {
-    // The digits and " кадр/с", eleven bytes in UTF-8.
-    char text[DecimalTextSize + 16];
-    int length = FpsDigits(text);
-    if (length > 0)
-        for (const char* s = FpsSuffixUtf8; *s != '\0'; ++s)
-            text[length++] = *s;
-    text[length] = '\0';
-
     int32_t cells = 0;
     for (const char* t = text; *t != '\0'; NextCode(t))
         ++cells;
@@ -103,14 +91,6 @@ Rect DrawFpsOverlay(const PixelBuffer& buffer)
     for (const char* t = text; *t != '\0'; left += CellW)
         if (const Glyph* g = FindGlyph(NextCode(t)))
             DrawGlyph(buffer, *g, left, OverlayTop + Scale);
-    Overlay.Changed = std::strcmp(text, Overlay.LastText) != 0 || box.right != Overlay.LastBox.right ||
-                      box.bottom != Overlay.LastBox.bottom;
     Overlay.LastBox = box;
-    std::strcpy(Overlay.LastText, text);
     return box;
-}
-
-bool OverlayChanged()
-{
-    return Overlay.Changed;
 }

@@ -6,9 +6,19 @@
 
 #include <cstdint>
 
+#include "render/pixels.h"
 #include "types/types.h"
 
 // ---- Drawing pass ---------------------------------------------------------
+
+// A loop of the frame whose fields are stored one by one: GCC's vectoriser would
+// pack neighbouring stores into vector registers, at more instructions than it
+// saves.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZX_FIELD_BY_FIELD __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define ZX_FIELD_BY_FIELD
+#endif
 
 struct ScreenPoint {
     int32_t x, y;
@@ -31,6 +41,9 @@ struct DrawingState {
     Rect DirtyRect = {0, 0, 0, 0};
     // How many squares the last drawing pass plotted (PlottedSquares).
     int32_t PlottedCount = 0;
+    // The buffer that the last pass drew into, as it was then: where the corners
+    // it kept (PlottedCorners) lie.
+    PixelBuffer PlottedIn = {nullptr, 0, 0, 0};
 };
 extern DrawingState Drawing;
 

@@ -42,14 +42,15 @@ void OpenRun(const RunSetup& setup)
     RandomSeed(setup.seed);
     SoftRun.Tick = setup.startTick;
     SoftRun.Step = setup.step;
+    SoftRun.Seed = setup.seed;
     Host.TickCount = RunTickCount;
     MakeRunBuffer(setup.width, setup.height);
 }
 
 void CreateRun()
 {
-    StartAnimation();
-    ResizeView(SoftRun.Width, SoftRun.Height);
+    StartSaver(SaverStart{Shared, SoftRun.Seed, RunTickCount, 0});
+    ResizeSaver(RunBuffer());
 }
 
 void StartRun(const RunSetup& setup)
@@ -61,20 +62,16 @@ void StartRun(const RunSetup& setup)
 void ResizeRun(int32_t w, int32_t h)
 {
     MakeRunBuffer(w, h);
-    ResizeView(SoftRun.Width, SoftRun.Height);
+    ResizeSaver(RunBuffer());
 }
 
-FrameChanges RunFrame()
+FrameCopy PaintRun(CopyForm form)
 {
-    BeginFrame();
-    if (SoftRun.Overlay != nullptr)
-        SetOverlayBox(SoftRun.Overlay(RunBuffer()));
-    DrawFrame();
-    return TakeFrameChanges();
+    return SaverFrame(SoftRun.Overlay, form);
 }
 
-FrameChanges StepRun()
+FrameCopy StepRun(CopyForm form)
 {
     SoftRun.Tick += SoftRun.Step;
-    return RunFrame();
+    return PaintRun(form);
 }

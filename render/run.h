@@ -1,7 +1,9 @@
 // One software run of the saver: its start from a seed, a size, a step and the
 // settings, then frame after frame on a test clock that moves on by the step, drawn
 // into a back buffer in memory. The tool, the benchmark and the tests run the
-// animation through this alone. Owns the buffer and the test clock. Main thread.
+// animation through this alone; it is also the smallest complete host of the host
+// contract (render/frame.h), the file a new host starts from. Owns the buffer and the
+// test clock. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +29,9 @@ struct RunState {
     uint32_t Tick = 0;
     uint32_t TickStep = 0;
     uint32_t Step = 10;
-    // Drawn between a frame's erase and its drawing, as a host draws its overlay;
-    // returns the box it drew. None at start.
-    Rect (*Overlay)(const PixelBuffer& buffer) = nullptr;
+    uint32_t Seed = 0;
+    // The run's overlay hook (SaverFrame), drawn where ShowFPS is on. None at start.
+    OverlayHook Overlay = nullptr;
 };
 extern RunState SoftRun;
 
@@ -47,11 +49,11 @@ void ResizeRun(int32_t w, int32_t h);
 // A black buffer w x h handed to the core, without the size handler.
 void MakeRunBuffer(int32_t w, int32_t h);
 
-// One paint at the clock as it stands: the erase, the overlay if any, the frame;
-// returns what it changed.
-FrameChanges RunFrame();
-// The clock on by the step, then RunFrame.
-FrameChanges StepRun();
+// One paint at the clock as it stands (SaverFrame, with the run's overlay); returns
+// what to copy.
+FrameCopy PaintRun(CopyForm form = CopyForm::Cheaper);
+// The clock on by the step, then PaintRun.
+FrameCopy StepRun(CopyForm form = CopyForm::Cheaper);
 
 // The test clock that OpenRun hands the core: SoftRun.Tick, then on by TickStep.
 uint32_t RunTickCount();

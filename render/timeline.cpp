@@ -74,7 +74,7 @@ void MorphStep()
 
 }  // namespace
 
-void BlendClouds()
+ZX_FIELD_BY_FIELD void BlendClouds()
 {
     const L percent = Timeline.MorphPercent;
     for (int i = 0; i < CloudSize; ++i) {

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Measures the X11 hack next to Zentrix.scr under Wine, full screen with the frame-
-# rate overlay on, at each size of ZX_SIZES ("800x600 1920x1080 3840x2160" by
-# default), each run on a fresh Xvfb of that size: the CPU share of one core (user +
-# system, from /proc) of the saver, of the X server and of wineserver over
-# ZX_MEASURE_SECONDS (10), after a few seconds to settle. The hack runs as
-# XScreenSaver runs it (-root -fps: the pieces that changed, one put each), and
-# again with -put-bounds (the changes' bounding rectangles), -full-put (the whole
-# window every frame) and -no-shm, to show what each saves. Then the copies and
-# pixels it puts per frame, counted by the hack (-count-puts) over 1000 frames on
-# its test clock. A screenshot of each run, with the frame rate in its overlay, goes
-# to build/measure-x11/. A process it cannot find fails the run.
+# Measures the X11 hack next to its peer and its floor, and Zentrix.scr under Wine,
+# full screen with the frame-rate overlay on, at each size of ZX_SIZES ("800x600
+# 1920x1080 3840x2160" by default), each run on a fresh Xvfb of that size: the CPU
+# share of one core (user + system, from /proc) of the saver, of the X server and
+# of wineserver over ZX_MEASURE_SECONDS (10), after a few seconds to settle. The
+# variants (ZX_MEASURE_VARIANTS) take turns at each size, ZX_MEASURE_REPEATS (3)
+# times, and the table gives the medians with each total against the peer's and the
+# floor's:
+#   floor           tools/measure/x11_peer.cpp drawing nothing: the frame loop and
+#                   its flush alone
+#   peer            the same program drawing the 200 squares with core Xlib, no
+#                   buffer (XFillRectangles black over the old squares, then one
+#                   XFillRectangles per grey level, one XFlush a frame)
+#   zentrix         the hack as XScreenSaver runs it (-root -fps)
+#   zentrix-bounds, zentrix-full, zentrix-no-shm
+#                   the hack with -put-bounds (the changes' bounding rectangles),
+#                   -full-put (the whole window every frame), -no-shm
+#   Zentrix.scr     under Wine in a desktop of the same size
+# Then the copies and pixels the hack puts per frame, counted by the hack
+# (-count-puts) over 1000 frames on its test clock. A screenshot of each run, with
+# the frame rate in its overlay, goes to build/measure-x11/, the samples to
+# build/measure-x11/samples.txt. A process it cannot find fails the run.
 #   make native win32 && tools/measure-x11.sh
+#   ZX_SIZES=800x600 ZX_MEASURE_REPEATS=1 ZX_MEASURE_VARIANTS="peer zentrix" tools/measure-x11.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 shot=$root/build/native/tests/x11/screen_shot
@@ -28,7 +40,7 @@ if [ "${1:-}" = "--run" ]; then
     line=$(cat "/proc/$2/stat" 2>/dev/null) || { echo "measure-x11: $size $label: the $1 (pid $2) has gone" >&2; exit 1; }
     echo "$line" | awk '{print $14 + $15}'
   }
-  pct() { awk -v d=$(($2 - $1)) -v t="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.1f%%", 100 * d / t / s }'; }
+  pct() { awk -v d=$(($2 - $1)) -v t="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.2f%%", 100 * d / t / s }'; }
   "$@" &
   saver=$!
   # Wine's start takes longer; wine becomes the Windows process itself.
@@ -59,28 +71,82 @@ if [ "${1:-}" = "--run" ]; then
 fi
 
 hack=$root/build/native/host/x11/zentrix
+peer=$root/build/native/tools/x11-peer
 scr=$root/build/win32/Zentrix.scr
-for f in "$hack" "$shot" "$scr"; do
+for f in "$hack" "$shot" "$peer" "$scr"; do
   [ -f "$f" ] || { echo "measure-x11: $f is missing (make native win32)" >&2; exit 1; }
 done
 out=$root/build/measure-x11
 mkdir -p "$out"
-row size run saver X wineserver screenshot
 sizes=${ZX_SIZES:-800x600 1920x1080 3840x2160}
+repeats=${ZX_MEASURE_REPEATS:-3}
+variants=${ZX_MEASURE_VARIANTS:-floor peer zentrix zentrix-bounds zentrix-full zentrix-no-shm Zentrix.scr}
+samples=$out/samples.txt
+: >"$samples"
+# The variants take turns, size by size, ZX_MEASURE_REPEATS times, each on a fresh
+# server, so that the machine's load falls on all of them alike.
+echo "cores: $(nproc)"
+row size run saver X wineserver screenshot
 for size in $sizes; do
-  for variant in "" -put-bounds -full-put -no-shm; do
-    "$root/tools/with-xvfb.sh" -screen "${size}x24" "$0" --run "$size" "zentrix -root -fps $variant" \
-      "$out/zentrix-$size$variant.png" "$hack" -root -fps $variant
+  for rep in $(seq "$repeats"); do
+    for variant in $variants; do
+      png=$out/$variant-$size.png
+      echo "measure-x11: $size $variant ($rep of $repeats), load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+      case $variant in
+        floor) command=("$peer" -squares 0) ;;
+        peer) command=("$peer") ;;
+        zentrix) command=("$hack" -root -fps) ;;
+        zentrix-bounds) command=("$hack" -root -fps -put-bounds) ;;
+        zentrix-full) command=("$hack" -root -fps -full-put) ;;
+        zentrix-no-shm) command=("$hack" -root -fps -no-shm) ;;
+        Zentrix.scr) command=() ;;
+        *) echo "measure-x11: unknown variant $variant" >&2; exit 1 ;;
+      esac
+      if [ "$variant" = Zentrix.scr ]; then
+        # Zentrix.scr in a Wine desktop of the same size, on a server of that size.
+        line=$("$root/tools/with-xvfb.sh" -screen "${size}x24" \
+          env ZX_KEEP_DISPLAY=1 ZX_DESKTOP="$size" ZX_WINE_DIR="$root/build/wine-measure-$size" ZX_SETTLE_SECONDS=4 \
+          "$root/tools/with-wine.sh" bash -c '
+            wine reg add "HKLM\\Software\\Zentrix" /v ShowFPS /t REG_SZ /d 1 /f >/dev/null 2>&1
+            "$@"
+            wine reg delete "HKLM\\Software\\Zentrix" /f >/dev/null 2>&1 || true
+          ' - "$0" --run "$size" "$variant" "$png" wine "$scr" /s)
+      else
+        line=$("$root/tools/with-xvfb.sh" -screen "${size}x24" "$0" --run "$size" "$variant" "$png" "${command[@]}")
+      fi
+      echo "$line"
+      echo "$line" >>"$samples"
+    done
   done
-  # Zentrix.scr in a Wine desktop of the same size, on a server of that size.
-  "$root/tools/with-xvfb.sh" -screen "${size}x24" \
-    env ZX_KEEP_DISPLAY=1 ZX_DESKTOP="$size" ZX_WINE_DIR="$root/build/wine-measure-$size" ZX_SETTLE_SECONDS=4 \
-    "$root/tools/with-wine.sh" bash -c '
-      wine reg add "HKLM\\Software\\Zentrix" /v ShowFPS /t REG_SZ /d 1 /f >/dev/null 2>&1
-      "$@"
-      wine reg delete "HKLM\\Software\\Zentrix" /f >/dev/null 2>&1 || true
-    ' - "$0" --run "$size" "Zentrix.scr /s (Wine)" "$out/Zentrix.scr-$size.png" wine "$scr" /s
 done
+
+# The medians of the repeats: each run's CPU, the saver's and its servers' together,
+# and that total against the peer's and the floor's at the same size.
+echo
+echo "cores: $(nproc); load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+python3 - "$samples" "$repeats" <<'PY'
+import statistics, sys
+runs = {}
+for line in open(sys.argv[1]):
+    size, variant, saver, x, wine = line.split()[:5]
+    number = lambda t: float(t.rstrip("%")) if t != "-" else 0.0
+    runs.setdefault((size, variant), []).append((number(saver), number(x), number(wine)))
+repeats = int(sys.argv[2])
+print(f"{'size':<10} {'run':<16} {'saver':>7} {'X':>7} {'wine':>7} {'total':>7} {'vs peer':>8} {'vs floor':>9}")
+failed = False
+for (size, variant), r in runs.items():
+    if len(r) != repeats:
+        print(f"measure-x11: {size} {variant} has {len(r)} runs of {repeats}", file=sys.stderr)
+        failed = True
+    med = [statistics.median(c) for c in zip(*r)]
+    total = statistics.median([sum(t) for t in r])
+    def against(other):
+        o = runs.get((size, other))
+        return f"{total / statistics.median([sum(t) for t in o]):.2f}x" if o and other != variant else ""
+    print(f"{size:<10} {variant:<16} {med[0]:>6.2f}% {med[1]:>6.2f}% {med[2]:>6.2f}% {total:>6.2f}% "
+          f"{against('peer'):>8} {against('floor'):>9}")
+sys.exit(1 if failed else 0)
+PY
 
 # What the hack puts in a frame of changes, as it counts it.
 echo

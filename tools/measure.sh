@@ -12,10 +12,16 @@
 #   full-copy   the whole client area every frame (built with ZX_FULL_COPY)
 #   floor       the timer floor: a window with the same frame timer that paints
 #               nothing
+#   peer        the plainest program for the same picture: the same window and
+#               timer, 200 squares of 3x3 pixels in different greys moving about,
+#               FillRect straight onto the window's DC (tools/measure/timer_floor.cpp
+#               built with ZX_PEER)
 # The variants take turns, each run ZX_MEASURE_SECONDS (10) long after a second to
-# settle, ZX_MEASURE_REPEATS (3) times; the table gives the medians. One Wine prefix
-# (build/measure/wine) serves every size. Then whole-process instructions per frame
-# of zentrix-tool render at the same sizes under callgrind. A run that cannot
+# settle, ZX_MEASURE_REPEATS (3) times; the table gives the medians, with each total
+# against the peer's and the floor's, and the machine's cores and load. One Wine
+# prefix (build/measure/wine) serves every size. Then the instructions per frame of
+# zentrix-tool render at the same sizes under callgrind: the whole process, and the
+# run's step alone (StepRun: the frame as a host runs it). A run that cannot
 # measure something (a process not found, a count not written) says so and exits 1.
 #   tools/measure.sh                  the whole table (about 20 minutes)
 #   ZX_MEASURE_SIZES=800x600 ZX_MEASURE_REPEATS=1 ZX_MEASURE_VARIANTS="floor new" tools/measure.sh
@@ -29,7 +35,7 @@ mkdir -p "$out"
 seconds=${ZX_MEASURE_SECONDS:-10}
 repeats=${ZX_MEASURE_REPEATS:-3}
 sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080 3840x2160}
-variants=${ZX_MEASURE_VARIANTS:-floor full-copy bounds region new}
+variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region new}
 
 # The programs: the measuring twin, its full-copy form, the floor.
 make --no-print-directory win32 >/dev/null
@@ -47,10 +53,10 @@ samples="$out/samples.txt"
 : >"$samples"
 unset DISPLAY
 export ZX_M_SECONDS="$seconds" ZX_M_REPEATS="$repeats" ZX_M_SAMPLES="$samples" ZX_M_VARIANTS="$variants"
-export ZX_M_FLOOR="$root/build/win32/timer-floor.exe" ZX_M_FULL="$root/build/measure/full-copy/Zentrix.scr"
+export ZX_M_FLOOR="$root/build/win32/timer-floor.exe" ZX_M_PEER="$root/build/win32/win32-peer.exe" ZX_M_FULL="$root/build/measure/full-copy/Zentrix.scr"
 export ZX_M_TWIN="$root/build/measure/twin/Zentrix.scr"
 for size in $sizes; do
-  echo "measure: $size" >&2
+  echo "measure: $size, load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
   ZX_DESKTOP="$size" ZX_WINE_DIR="$out/wine" tools/with-wine.sh bash -c '
     set -euo pipefail
     fail() { echo "measure: $*" >&2; exit 1; }
@@ -86,6 +92,7 @@ for size in $sizes; do
           way=each
           case $variant in
             floor) exe=$ZX_M_FLOOR ;;
+            peer) exe=$ZX_M_PEER ;;
             full-copy) exe=$ZX_M_FULL ;;
             new) exe=$ZX_M_TWIN ;;
             bounds|region) exe=$ZX_M_TWIN way=$variant ;;
@@ -129,8 +136,9 @@ done
 
 # The table: medians of the repeats; a missing row fails the run.
 echo
-echo "| size | overlay | variant | saver | X server | wineserver | total | paints/s | copies/frame | pixels/frame | most pixels |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+echo "cores: $(nproc); load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "| size | overlay | variant | saver | X server | wineserver | total | vs peer | vs floor | paints/s | copies/frame | pixels/frame | most pixels |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 python3 - "$samples" "$variants" "$sizes" "$repeats" <<'EOF'
 import statistics, sys
 rows = {}
@@ -142,12 +150,16 @@ missing = [(s, o, v) for s in sizes for o in "01" for v in order if len(rows.get
 def median_text(values, digits=0):
     numbers = [float(t) for t in values if t != "-"]
     return f"{statistics.median(numbers):.{digits}f}" if numbers else "-"
+def total_of(key):
+    return statistics.median([a[0] + a[1] + a[2] for a in rows[key]])
 for (s, o, v) in sorted(rows, key=lambda k: (sizes.index(k[0]), k[1], order.index(k[2]))):
     r = rows[(s, o, v)]
     p, x, w, f = (statistics.median(c) for c in list(zip(*r))[:4])
-    total = statistics.median([a[0] + a[1] + a[2] for a in r])
+    total = total_of((s, o, v))
+    against = lambda other: f"{total / total_of((s, o, other)):.2f}x" if other != v and (s, o, other) in rows else ""
     copies = median_text([a[4] for a in r], 1)
-    print(f"| {s} | {'on' if o == '1' else 'off'} | {v} | {p:.1f} | {x:.1f} | {w:.1f} | {total:.1f} | {f:.1f} "
+    print(f"| {s} | {'on' if o == '1' else 'off'} | {v} | {p:.1f} | {x:.1f} | {w:.1f} | {total:.1f} "
+          f"| {against('peer')} | {against('floor')} | {f:.1f} "
           f"| {copies} | {median_text([a[5] for a in r])} | {max((a[6] for a in r if a[6] != '-'), key=int, default='-')} |")
 if missing:
     print("measure: rows missing: " + ", ".join(f"{s} overlay {o} {v}" for s, o, v in missing), file=sys.stderr)
@@ -167,11 +179,13 @@ collected() {  # collected SIZE FRAMES [CALLGRIND-OPTION]: the instructions coun
   echo "$n"
 }
 echo
-echo "| size | instructions per frame, whole process | without the PNG's encoding |"
-echo "|---|---|---|"
+echo "| size | instructions per frame, whole process | without the PNG's encoding | in the run's step (StepRun) |"
+echo "|---|---|---|---|"
 for size in $sizes; do
   all1=$(collected "$size" 1000) all2=$(collected "$size" 2000)
   png1=$(collected "$size" 1000 --toggle-collect='WriteBufferPng*')
   png2=$(collected "$size" 2000 --toggle-collect='WriteBufferPng*')
-  echo "| $size | $(((all2 - all1) / 1000)) | $(((all2 - png2 - all1 + png1) / 1000)) |"
+  step1=$(collected "$size" 1000 --toggle-collect='*StepRun*')
+  step2=$(collected "$size" 2000 --toggle-collect='*StepRun*')
+  echo "| $size | $(((all2 - all1) / 1000)) | $(((all2 - png2 - all1 + png1) / 1000)) | $(((step2 - step1) / 1000)) |"
 done

@@ -22,3 +22,31 @@ bool InputEndsSaver(SaverInput input)
     ++Shared.MouseMoveCount;
     return Shared.MouseMoveCount >= MovesThatEnd;
 }
+
+namespace {
+
+// Which buttons end the saver, by number (LeftButton ...); the middle button does
+// not, as on Windows.
+constexpr bool ButtonEnds[] = {false, true, false, true};
+static_assert(sizeof ButtonEnds / sizeof ButtonEnds[0] == RightButton + 1, "a row for every button, none after");
+
+}  // namespace
+
+bool EventEndsSaver(const HostInput& input)
+{
+    switch (input.kind) {
+    case InputKind::KeyDown:
+        return !input.systemKey && InputEndsSaver(SaverInput::Key);
+    case InputKind::ButtonDown:
+        return input.button >= 0 && input.button <= RightButton && ButtonEnds[input.button] &&
+               InputEndsSaver(SaverInput::Button);
+    case InputKind::Wheel:
+        return InputEndsSaver(SaverInput::Wheel);
+    case InputKind::Move:
+        return InputEndsSaver(SaverInput::Motion);
+    case InputKind::KeyUp:
+    case InputKind::ButtonUp:
+        return false;
+    }
+    return false;
+}

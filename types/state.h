@@ -59,3 +59,20 @@ enum class SaverInput { Key, Button, Wheel, Motion };
 // right button or a wheel turn always; a pointer movement only with MouseSens on,
 // and then only from the fifth one on (it counts them in MouseMoveCount).
 bool InputEndsSaver(SaverInput input);
+
+// A user's input as a host receives it, in the one form that every host maps its
+// events to.
+enum class InputKind { KeyDown, KeyUp, ButtonDown, ButtonUp, Wheel, Move };
+// Mouse buttons by number, as X and the document count them; a host numbers any
+// further buttons after these.
+constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
+struct HostInput {
+    InputKind kind;
+    int button = 0;          // ButtonDown and ButtonUp
+    bool systemKey = false;  // KeyDown and KeyUp: it came as a system key (Alt held, F10)
+};
+// The mapping of every host to the input rule: a key pressed that is no system key, a
+// left or right button pressed, a wheel turn, a movement (counted by messages, never
+// by distance) go to InputEndsSaver; releases, the middle button, other buttons and
+// system keys end nothing.
+bool EventEndsSaver(const HostInput& input);

@@ -7,11 +7,10 @@
 
 #include <emscripten/emscripten.h>
 
-#include "types/decimal.h"
+#include "render/copy_count.h"
 #include "render/frame.h"
 #include "render/overlay.h"
 #include "render/pixels.h"
-#include "types/random.h"
 #include "types/state.h"
 
 namespace {
@@ -24,15 +23,15 @@ constexpr uint32_t Opaque = 0xff000000u;
 std::vector<uint32_t> Pixels;
 int32_t Width = 0, Height = 0;
 uint32_t Tick = 0;
+FramePacing Pacing;
+// The last frame's copy, and the copies counted for the page's figures.
+FrameCopy Copy = {false, 0, nullptr};
+CopyCount Copied;
+double CopyStats[4] = {};
 // The last frame's changes, flat for the script: everything (0 or 1), the count,
 // then left, top, right, bottom of each rectangle that the core says to copy.
 constexpr int MaxChanges = MaxChangedPieces > 3 ? MaxChangedPieces : 3;
 int32_t Changes[2 + 4 * MaxChanges] = {};
-
-PixelBuffer Buffer()
-{
-    return PixelBuffer{Pixels.data(), Width, Height, Width};
-}
 
 uint32_t PageTickCount()
 {
@@ -47,26 +46,32 @@ extern "C" {
 // seed, the preview's small points, and the create handler at the given tick.
 EMSCRIPTEN_KEEPALIVE void WebStart(uint32_t flags, uint32_t seed, int preview, uint32_t tick)
 {
-    ResetCore();
+    Shared = SharedState{};
     for (int i = 0; i < SettingCount; ++i)
         *Settings[i].flag = static_cast<uint8_t>((flags >> i) & 1u);
     Shared.PreviewMode = preview != 0;
-    RandomSeed(seed);
     Tick = tick;
-    Host.TickCount = PageTickCount;
-    Host.PixelBits = Opaque;
-    StartAnimation();
+    Pacing = FramePacing{};
+    Copied = CopyCount{};
+    StartSaver(SaverStart{Shared, seed, PageTickCount, Opaque});
 }
 
-// A new size of the canvas: the buffer all black, the view and the frame tick.
+// A new size of the canvas: a new buffer, the view and the frame tick.
 EMSCRIPTEN_KEEPALIVE void WebResize(int32_t w, int32_t h, uint32_t tick)
 {
     Width = w > 0 ? w : 0;
     Height = h > 0 ? h : 0;
-    Pixels.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), Opaque);
+    Pixels.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), 0u);
     Tick = tick;
-    Host.BackBuffer = Buffer();
-    ResizeView(Width, Height);
+    ResizeSaver(PixelBuffer{Pixels.data(), Width, Height, Width});
+}
+
+// Whether a frame is due at the given tick, by the saver's pacing: at most one frame
+// per period, as the Windows frame timer draws them, on screens that refresh faster.
+// A due answer counts the frame that follows as started.
+EMSCRIPTEN_KEEPALIVE int WebFrameDue(uint32_t tick)
+{
+    return FrameWait(Pacing, tick, FramePeriodMs) == 0 ? 1 : 0;
 }
 
 // One frame at the given tick, with the overlay under the points as on Windows;
@@ -74,33 +79,29 @@ EMSCRIPTEN_KEEPALIVE void WebResize(int32_t w, int32_t h, uint32_t tick)
 EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
 {
     Tick = tick;
-    BeginFrame();
-    if (Shared.ShowFPS != 0) {
-        const Rect box = DrawFpsOverlay(Buffer());
-        // The same text in the same box is the same pixels: nothing to upload.
-        if (OverlayChanged())
-            SetOverlayBox(box);
-    }
-    DrawFrame();
-    const FrameChanges c = TakeFrameChanges();
-    const Rect* rects = nullptr;
-    const int count = ChangedRects(c, rects);
-    Changes[0] = c.everything ? 1 : 0;
-    Changes[1] = count;
-    for (int i = 0; i < count; ++i) {
-        Changes[2 + 4 * i] = rects[i].left;
-        Changes[3 + 4 * i] = rects[i].top;
-        Changes[4 + 4 * i] = rects[i].right;
-        Changes[5 + 4 * i] = rects[i].bottom;
+    Copy = SaverFrame(DrawFpsOverlay);
+    Changes[0] = Copy.everything ? 1 : 0;
+    Changes[1] = Copy.count;
+    for (int i = 0; i < Copy.count; ++i) {
+        Changes[2 + 4 * i] = Copy.rects[i].left;
+        Changes[3 + 4 * i] = Copy.rects[i].top;
+        Changes[4 + 4 * i] = Copy.rects[i].right;
+        Changes[5 + 4 * i] = Copy.rects[i].bottom;
     }
     return Changes;
 }
 
-// The saver's frame period: the page draws at most one frame per period, as the
-// Windows frame timer does, on screens that refresh faster.
-EMSCRIPTEN_KEEPALIVE uint32_t WebFramePeriod()
+// The last frame's copy counted, once the page has put it; returns the counts so far:
+// the frames put, those that put everything, the pixels of the others and the most
+// of one.
+EMSCRIPTEN_KEEPALIVE const double* WebCountCopy()
 {
-    return FramePeriodMs;
+    CountCopy(Copied, Copy);
+    CopyStats[0] = static_cast<double>(Copied.frames + Copied.whole);
+    CopyStats[1] = static_cast<double>(Copied.whole);
+    CopyStats[2] = static_cast<double>(Copied.pixels);
+    CopyStats[3] = static_cast<double>(Copied.most);
+    return CopyStats;
 }
 
 // The canvas may have lost the picture (shown again after a full-screen switch).
@@ -150,27 +151,23 @@ EMSCRIPTEN_KEEPALIVE int WebSettingCount()
     return SettingCount;
 }
 
-// The overlay's text at the given tick, "N кадр/с" in UTF-8, or empty in the first
-// millisecond.
-EMSCRIPTEN_KEEPALIVE const char* WebFpsText(uint32_t tick)
+// The overlay's text at the last frame's tick, "N кадр/с" in UTF-8, or empty in the
+// first millisecond.
+EMSCRIPTEN_KEEPALIVE const char* WebOverlayText()
 {
-    static char text[DecimalTextSize + 16];
-    Tick = tick;
-    int length = FpsDigits(text);
-    if (length > 0)
-        for (const char* s = FpsSuffixUtf8; *s != '\0'; ++s)
-            text[length++] = *s;
-    text[length] = '\0';
+    static char text[OverlayTextSize];
+    FpsText(text);
     return text;
 }
 
-// Whether an input ends the saver: 0 key, 1 button, 2 wheel, 3 motion (which counts
-// towards the fifth with mouse sensitivity on). The page leaves full screen on it.
-EMSCRIPTEN_KEEPALIVE int WebInputEnds(int kind)
+// Whether an input ends the saver (InputKind: 0 key down, 1 key up, 2 button down,
+// 3 button up, 4 wheel, 5 movement), with the button's number (1 left, 2 middle, 3
+// right) and whether the key is a system key. The page leaves full screen on it.
+EMSCRIPTEN_KEEPALIVE int WebInputEnds(int kind, int button, int systemKey)
 {
-    if (kind < 0 || kind > 3)
+    if (kind < static_cast<int>(InputKind::KeyDown) || kind > static_cast<int>(InputKind::Move))
         return 0;
-    return InputEndsSaver(static_cast<SaverInput>(kind)) ? 1 : 0;
+    return EventEndsSaver(HostInput{static_cast<InputKind>(kind), button, systemKey != 0}) ? 1 : 0;
 }
 
 // Full screen starts: motions count from none again.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "host/win32/command_line.h"
+#include "render/frame.h"
 #include "types/state.h"
 
 // ---- Shared saver state (main thread unless said otherwise) ----------------
@@ -24,11 +25,14 @@ extern HDC BackDC;
 extern HBITMAP BackBitmap;               // a 32-bit top-down DIB section, selected into BackDC
 extern RECT ClientRect;                  // left and top always 0
 
-// Puts the variables above back to their start values (tests).
-void ResetHostState();
-
 // The system's tick counter, as the clock the saver hands the core.
 uint32_t SystemTickCount();
+// What the saver window's creation starts the core with: the seed from the clock at
+// start-up, the system clock, and the settings as they are at the creation.
+extern SaverStart StartOfSaver;
+
+// Puts the variables above back to their start values (tests).
+void ResetHostState();
 
 // ---- Command line -----------------------------------------------------------
 

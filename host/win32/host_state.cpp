@@ -16,6 +16,7 @@ HBITMAP BackBitmap = nullptr;
 RECT ClientRect = {0, 0, 0, 0};
 
 ArgumentList Arguments = {nullptr, 0};
+SaverStart StartOfSaver = {SharedState{}, 0, SystemTickCount, 0};
 
 // Written by the window procedure; the password hooks read it.
 CloseState SaverCloseState = CloseState::Running;
@@ -34,6 +35,7 @@ void ResetHostState()
     BackDC = nullptr;
     BackBitmap = nullptr;
     ClientRect = RECT{0, 0, 0, 0};
+    StartOfSaver = SaverStart{SharedState{}, 0, SystemTickCount, 0};
     std::free(Arguments.items);
     Arguments = ArgumentList{nullptr, 0};
 }

@@ -1,13 +1,13 @@
 // The frame timer and the painter: a second thread invalidates the saver window
-// once a frame period; each paint runs the core's frame with the frame-rate overlay
-// between its erase and its drawing, and copies to the window what the frame
-// changed (everything after the back buffer is made or the window may have lost
-// its contents). Owns the overlay text last copied, and in the measuring twin
-// (ZX_MEASURE) the copy counts; the frame count is the core's.
+// once a frame period; each paint runs the core's frame with the GDI overlay as its
+// hook, and copies to the window what the frame says. Owns, in the measuring twin
+// (ZX_MEASURE), the copy counts; the frame count is the core's.
 // The timer thread touches only SaverWindow and ExitRequested; everything else
 // here runs on the main thread.
 #include "types/decimal.h"
+#include "render/copy_count.h"
 #include "render/frame.h"
+#include "render/overlay.h"
 #include "host/win32/host.h"
 #include "host/win32/saver.h"
 
@@ -21,63 +21,57 @@ DWORD WINAPI FrameTimerThread(LPVOID)
     return 0;
 }
 
-int FpsText(wchar_t* text)
+int WideOverlayText(const char* utf8, wchar_t* text)
 {
-    char number[DecimalTextSize];
-    const int length = FpsDigits(number);
-    text[0] = L'\0';
-    if (length == 0)
-        return 0;
-    for (int i = 0; i < length; ++i)
-        text[i] = static_cast<wchar_t>(number[i]);
-    return length + WideFrom1251(FpsSuffixText, text + length, FpsTextSize - length);
+    int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, FpsTextSize) - 1;
+    length = length > 0 ? length : 0;
+    text[length++] = L' ';
+    text[length++] = L' ';
+    text[length] = L'\0';
+    return length;
 }
 
 namespace {
-
-// The overlay's text as the window shows it. A frame whose text is the same has not
-// changed the box outside its own rectangles, so the box is not copied again: under
-// Wine, whose window surface reaches the screen as the union of a frame's copies,
-// the corner's box and the cloud's rectangles would span the screen. A stale text
-// is harmless: a new back buffer or a lost view copies everything.
-wchar_t ShownText[FpsTextSize + 2];
-int ShownLength = -1;
-
-bool SameAsShown(const wchar_t* text, int length)
-{
-    if (length != ShownLength)
-        return false;
-    for (int i = 0; i < length; ++i)
-        if (text[i] != ShownText[i])
-            return false;
-    return true;
-}
 
 void CopyToWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     BitBlt(WindowDC, left, top, right - left, bottom - top, BackDC, left, top, SRCCOPY);
 }
 
+// The overlay hook: the core's text through GDI at (10, 10), white on black in the
+// back buffer's default font.
+Rect DrawTextOverlay(const PixelBuffer&, const char* utf8)
+{
+    wchar_t text[FpsTextSize + 3];
+    const int length = WideOverlayText(utf8, text);
+    TextOutW(BackDC, OverlayLeft, OverlayTop, text, length);
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32W(BackDC, text, length, &extent);
+    // The text is in the back buffer's memory before the core draws over it.
+    GdiFlush();
+    return Rect{OverlayLeft, OverlayTop, OverlayLeft + extent.cx, OverlayTop + extent.cy};
+}
+
 #ifdef ZX_MEASURE
-// The measuring twin's counts: paints are FrameCount; the frames that copied only
-// their changes, their copies and pixels, and the most pixels of one of them.
-uint64_t CopyFrames = 0, Copies = 0, CopiedPixels = 0, MostPixels = 0;
+// The measuring twin's counts of the frames' copies; paints are FrameCount.
+CopyCount Copied;
 // ZENTRIX_COPY picks how the twin copies the changes: "each" (the shipped way),
 // "bounds" (the bounding rectangles) or "region" (one copy of the pieces'
 // bounding rectangle through a clip region made of them).
 enum class CopyWay { Each, Bounds, Region } Way = CopyWay::Each;
 bool WayRead = false;
 
-void ReadCopyWay()
+CopyWay ReadCopyWay()
 {
     char way[16];
     const DWORD length = GetEnvironmentVariableA("ZENTRIX_COPY", way, sizeof way);
     if (length == 0 || length >= sizeof way)
-        return;
+        return CopyWay::Each;
     if (lstrcmpA(way, "bounds") == 0)
-        Way = CopyWay::Bounds;
-    else if (lstrcmpA(way, "region") == 0)
-        Way = CopyWay::Region;
+        return CopyWay::Bounds;
+    if (lstrcmpA(way, "region") == 0)
+        return CopyWay::Region;
+    return CopyWay::Each;
 }
 
 void CopyThroughRegion(const Rect* rects, int count)
@@ -102,46 +96,44 @@ void CopyThroughRegion(const Rect* rects, int count)
 }
 #endif
 
+// The form of the changes that the frame asks for: the cheaper one, or in the
+// measuring twin the one that ZENTRIX_COPY names.
+CopyForm FormOfCopy()
+{
+#ifdef ZX_MEASURE
+    if (!WayRead) {
+        Way = ReadCopyWay();
+        WayRead = true;
+    }
+    if (Way == CopyWay::Bounds)
+        return CopyForm::Rects;
+#endif
+    return CopyForm::Cheaper;
+}
+
 // The client area's left and top are 0, so the view's rectangles are the window's.
 // Each rectangle is its own copy: one copy of their bounding rectangle through a
 // region made of them costs as much under Wine and makes a region every frame.
 // ZX_FULL_COPY builds the saver that copies the whole client area every frame, for
 // the measuring tools.
-void CopyChanges(FrameChanges changes)
+void CopyChanges(FrameCopy copy)
 {
-    CopyForm form = CopyForm::Cheaper;
 #ifdef ZX_FULL_COPY
-    changes.everything = true;
+    copy.everything = true;
 #endif
-    if (changes.everything) {
+#ifdef ZX_MEASURE
+    CountCopy(Copied, copy);
+    if (!copy.everything && Way == CopyWay::Region && copy.count > 1) {
+        CopyThroughRegion(copy.rects, copy.count);
+        return;
+    }
+#endif
+    if (copy.everything) {
         CopyToWindow(0, 0, ClientRect.right, ClientRect.bottom);
         return;
     }
-#ifdef ZX_MEASURE
-    if (!WayRead) {
-        ReadCopyWay();
-        WayRead = true;
-    }
-    if (Way == CopyWay::Bounds)
-        form = CopyForm::Rects;
-#endif
-    const Rect* rects = nullptr;
-    const int count = ChangedRects(changes, rects, form);
-#ifdef ZX_MEASURE
-    ++CopyFrames;
-    Copies += static_cast<uint64_t>(count);
-    uint64_t pixels = 0;
-    for (int i = 0; i < count; ++i)
-        pixels += uint64_t(rects[i].right - rects[i].left) * uint64_t(rects[i].bottom - rects[i].top);
-    CopiedPixels += pixels;
-    MostPixels = pixels > MostPixels ? pixels : MostPixels;
-    if (Way == CopyWay::Region && count > 1) {
-        CopyThroughRegion(rects, count);
-        return;
-    }
-#endif
-    for (int i = 0; i < count; ++i)
-        CopyToWindow(rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
+    for (int i = 0; i < copy.count; ++i)
+        CopyToWindow(copy.rects[i].left, copy.rects[i].top, copy.rects[i].right, copy.rects[i].bottom);
 }
 
 }  // namespace
@@ -149,29 +141,9 @@ void CopyChanges(FrameChanges changes)
 void PaintFrame()
 {
     // The back buffer's memory is written directly between GDI's calls on it: the
-    // last frame's copies and the overlay's text must be through first.
+    // last frame's copies must be through first.
     GdiFlush();
-    BeginFrame();
-    if (Shared.ShowFPS != 0) {
-        // Two blanks after the text: a shorter figure (100 down to 99, say) leaves
-        // no digit of the longer one behind.
-        wchar_t text[FpsTextSize + 2];
-        int length = FpsText(text);
-        text[length++] = L' ';
-        text[length++] = L' ';
-        TextOutW(BackDC, 10, 10, text, length);
-        if (!SameAsShown(text, length)) {
-            SIZE extent = {0, 0};
-            GetTextExtentPoint32W(BackDC, text, length, &extent);
-            SetOverlayBox(Rect{10, 10, 10 + extent.cx, 10 + extent.cy});
-            for (int i = 0; i < length; ++i)
-                ShownText[i] = text[i];
-            ShownLength = length;
-        }
-        GdiFlush();
-    }
-    DrawFrame();
-    CopyChanges(TakeFrameChanges());
+    CopyChanges(SaverFrame(DrawTextOverlay, FormOfCopy()));
 }
 
 void WritePaintCount()
@@ -198,10 +170,10 @@ void WritePaintCount()
     };
     put(Frame.FrameCount, ' ');
     put(static_cast<int32_t>(Host.TickCount() - Frame.FpsStartTick), ' ');
-    put(saturated(CopyFrames), ' ');
-    put(saturated(Copies), ' ');
-    put(saturated(CopiedPixels), ' ');
-    put(saturated(MostPixels), '\n');
+    put(saturated(Copied.frames), ' ');
+    put(saturated(Copied.copies), ' ');
+    put(saturated(Copied.pixels), ' ');
+    put(saturated(Copied.most), '\n');
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(n), &written, nullptr);
     CloseHandle(file);

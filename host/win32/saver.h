@@ -9,11 +9,12 @@
 
 // ---- Painter ----------------------------------------------------------------
 
-// The overlay text: the average frame rate since the window was created followed by
-// " кадр/с", or empty text in the millisecond of creation. Writes it to text, which
-// holds FpsTextSize characters, and returns its length.
+// The overlay's text as GDI draws it: the core's (FpsText, UTF-8) in UTF-16 with two
+// blanks after it, so that a shorter figure (100 down to 99, say) leaves no digit of
+// the longer one behind. text holds FpsTextSize + 3 characters; returns the length
+// before its terminating zero.
 constexpr int FpsTextSize = 32;
-int FpsText(wchar_t* text);
+int WideOverlayText(const char* utf8, wchar_t* text);
 
 // ---- Window procedure -------------------------------------------------------
 
@@ -59,4 +60,3 @@ int WideFrom1251(const char* text, wchar_t* wide, int size);
 
 extern const char NoClassText[];      // "Невозможно зарегистрировать окно !"
 extern const char NoWindowText[];     // "Невозможно создать окно !"
-extern const char FpsSuffixText[];    // " кадр/с"

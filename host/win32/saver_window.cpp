@@ -11,7 +11,8 @@
 void OnCreate()
 {
     PaintEnabled = true;
-    StartAnimation();
+    StartOfSaver.settings = Shared;
+    StartSaver(StartOfSaver);
 }
 
 // The objects of the back buffer go DC first: a bitmap that is still selected into
@@ -52,17 +53,17 @@ void OnSize(HWND window)
     WindowDC = GetDC(window);
     BackDC = CreateCompatibleDC(WindowDC);
     SetTextColor(BackDC, RGB(255, 255, 255));
-    void* bits = nullptr;
-    BackBitmap = MakeBackBitmap(ClientRect.right, ClientRect.bottom, &bits);
-    if (BackBitmap != nullptr) {
-        Host.BackBuffer = PixelBuffer{static_cast<uint32_t*>(bits), ClientRect.right,
-                                      ClientRect.bottom, ClientRect.right};
-        SelectObject(BackDC, BackBitmap);
-    }
     // The overlay's text is drawn on black.
     SetBkColor(BackDC, RGB(0, 0, 0));
-    FillPixels(Host.BackBuffer, Rect{0, 0, ClientRect.right, ClientRect.bottom}, 0);
-    ResizeView(ClientRect.right, ClientRect.bottom);
+    void* bits = nullptr;
+    BackBitmap = MakeBackBitmap(ClientRect.right, ClientRect.bottom, &bits);
+    PixelBuffer buffer = {nullptr, 0, 0, 0};
+    if (BackBitmap != nullptr) {
+        buffer = PixelBuffer{static_cast<uint32_t*>(bits), ClientRect.right, ClientRect.bottom,
+                             ClientRect.right};
+        SelectObject(BackDC, BackBitmap);
+    }
+    ResizeSaver(buffer);
 }
 
 void FinishClose()
@@ -96,28 +97,41 @@ void CloseSaver()
     FinishClose();
 }
 
+namespace {
+
+// The input messages as the core's events: a key that comes as WM_SYSKEYDOWN (with
+// Alt, or F10) is a system key.
+struct InputMessage {
+    UINT message;
+    HostInput input;
+};
+constexpr InputMessage InputMessages[] = {
+    {WM_KEYDOWN, {InputKind::KeyDown}},
+    {WM_SYSKEYDOWN, {InputKind::KeyDown, 0, true}},
+    {WM_KEYUP, {InputKind::KeyUp}},
+    {WM_SYSKEYUP, {InputKind::KeyUp, 0, true}},
+    {WM_LBUTTONDOWN, {InputKind::ButtonDown, LeftButton}},
+    {WM_MBUTTONDOWN, {InputKind::ButtonDown, MiddleButton}},
+    {WM_RBUTTONDOWN, {InputKind::ButtonDown, RightButton}},
+    {WM_LBUTTONUP, {InputKind::ButtonUp, LeftButton}},
+    {WM_MBUTTONUP, {InputKind::ButtonUp, MiddleButton}},
+    {WM_RBUTTONUP, {InputKind::ButtonUp, RightButton}},
+    {WM_MOUSEWHEEL, {InputKind::Wheel}},
+    {WM_MOUSEMOVE, {InputKind::Move}},
+};
+// Each of the three buttons pressed and released.
+static_assert(sizeof InputMessages / sizeof InputMessages[0] == 6 + 2 * RightButton, "every button's two messages");
+
+}  // namespace
+
 void OnSaverInput(UINT message)
 {
-    SaverInput input;
-    switch (message) {
-    case WM_KEYDOWN:
-        input = SaverInput::Key;
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        input = SaverInput::Button;
-        break;
-    case WM_MOUSEWHEEL:
-        input = SaverInput::Wheel;
-        break;
-    case WM_MOUSEMOVE:
-        input = SaverInput::Motion;
-        break;
-    default:
-        return;
-    }
-    if (InputEndsSaver(input))
-        CloseSaver();
+    for (const InputMessage& m : InputMessages)
+        if (m.message == message) {
+            if (EventEndsSaver(m.input))
+                CloseSaver();
+            return;
+        }
 }
 
 bool OnCloseRequest(UINT message, WPARAM wParam)

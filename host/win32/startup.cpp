@@ -221,8 +221,7 @@ int RunZentrix()
 {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    RandomSeed(ClockSeed(now));
-    Host.TickCount = SystemTickCount;
+    StartOfSaver.seed = ClockSeed(now);
 
     Arguments = SplitCommandLine(GetCommandLineA());
     CommandArg = NormaliseCommandArg(Argument(1));

@@ -12,8 +12,6 @@ const char NoWindowText[] =
     "\xCD\xE5\xE2\xEE\xE7\xEC\xEE\xE6\xED\xEE "
     "\xF1\xEE\xE7\xE4\xE0\xF2\xFC "
     "\xEE\xEA\xED\xEE !";
-// " кадр/с"
-const char FpsSuffixText[] = " \xEA\xE0\xE4\xF0/\xF1";
 
 int WideFrom1251(const char* text, wchar_t* wide, int size)
 {

@@ -1,11 +1,12 @@
-// The X11 hack's portable half: its command line and its clock, neither of which
-// needs Xlib (the tests link the options), and the core's frame-rate overlay that
-// it draws. The Xlib half is x11.h. Main thread only.
+// The X11 hack's portable half: its command line (the shared options and its own)
+// and its clock, neither of which needs Xlib (the tests link the options), and the
+// core's frame-rate overlay that it draws. The Xlib half is x11.h. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "host/common/options.h"
 #include "render/frame.h"
 #include "render/overlay.h"
 #include "render/pixels.h"
@@ -15,54 +16,23 @@
 
 enum class WindowChoice { Own, Root, Id };
 
-// Its start values are the defaults of a run, as a hack's defaults[] are.
-struct HackOptions {
+// The shared options and the hack's own; the start values are the defaults of a run,
+// as a hack's defaults[] are.
+struct HackOptions : SaverOptions {
     WindowChoice window = WindowChoice::Own;
     bool root = false;            // -root, also when -window-id wins over it
     bool haveWindowId = false;
     unsigned long windowId = 0;   // with WindowChoice::Id
     const char* display = nullptr;
-    uint32_t delayUs = FramePeriodMs * 1000;  // the frame period, as on Windows
-    bool haveSeed = false;
-    uint32_t seed = 0;
-    uint32_t tickStep = 0;        // 0: the real clock
-    uint32_t frames = 0;          // 0: no end
     bool noShm = false;
     bool fullPut = false;         // copy the whole window every frame
     bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
     bool countPuts = false;       // after -frames, print the pixels put per frame
 };
 
-enum class ParseResult { Run, Help, Bad };
-
-// What an option does with its value (if it takes one) and the row's fields.
-enum class OptionDoes {
-    Help,      // the parse ends with Help
-    Nothing,   // accepted and ignored
-    SetTrue,   // flag := true
-    Number,    // decimal, min .. max, into number; flag := true as well
-    WindowId,  // hexadecimal after 0x or decimal, into windowId; flag := true as well
-    Text,      // into text, or dropped without one
-};
-
-// The usage's sections, in their order; the settings head the options.
-enum class UsageSection { Window, Options, Hooks, Unlisted };
-
-// One row of the options table.
-struct HackOption {
-    const char* name;   // with one dash
-    const char* value;  // the value's name in the usage; null: it takes none
-    UsageSection section;
-    // Its line in the usage (a Number's may show its default with %u); null: it
-    // shares the line of the row above.
-    const char* help;
-    OptionDoes does;
-    bool HackOptions::*flag = nullptr;
-    uint32_t HackOptions::*number = nullptr;
-    uint32_t min = 0, max = 0;
-    const char* HackOptions::*text = nullptr;
-};
-// Every option but the settings', which come from the settings table.
+using HackOption = OptionRow<HackOptions>;
+// The hack's own options: those of X11 and its measuring hooks (the shared ones and
+// the settings' come from their tables).
 extern const HackOption OptionTable[];
 extern const int OptionCount;
 

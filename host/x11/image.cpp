@@ -1,7 +1,7 @@
 // The frame's image: an XImage in the window's pixel format, in a shared-memory
 // segment when the server can attach it (else plain memory and XPutImage), and for
 // visuals whose pixels are not 0x00rrggbb a buffer that is converted on the way.
-// Owns the image, its segment, FrameBuffer and the count of pixels put. Main
+// Owns the image, its segment, FrameBuffer and the count of copies put. Main
 // thread only.
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@
 #include "host/x11/x11.h"
 
 PixelBuffer FrameBuffer = {nullptr, 0, 0, 0};
-PutCount PartialPuts = {0, 0, 0, 0};
+CopyCount PartialPuts;
 
 namespace {
 
@@ -217,7 +217,6 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
         std::fprintf(stderr, "zentrix: cannot make a %dx%d image\n", w, h);
         std::exit(1);
     }
-    std::memset(Image->data, 0, static_cast<size_t>(Image->bytes_per_line) * static_cast<size_t>(h));
     Direct = TakesPixelsAsTheyAre(Image);
     if (Direct) {
         FrameBuffer = PixelBuffer{reinterpret_cast<uint32_t*>(Image->data), w, h, Image->bytes_per_line / 4};
@@ -231,22 +230,12 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
     }
 }
 
-void PutChanges(const FrameChanges& changes, CopyForm form)
+void PutCopy(const FrameCopy& copy)
 {
-    if (changes.everything)
+    if (copy.everything)
         Put(Rect{0, 0, FrameBuffer.width, FrameBuffer.height});
-    const Rect* rects = nullptr;
-    const int count = ChangedRects(changes, rects, form);
-    uint64_t pixels = 0;
-    for (int i = 0; i < count; ++i)
-        pixels += uint64_t(rects[i].right - rects[i].left) * uint64_t(rects[i].bottom - rects[i].top);
-    for (int i = 0; i < count; ++i)
-        Put(rects[i]);
-    if (!changes.everything) {
-        ++PartialPuts.frames;
-        PartialPuts.copies += static_cast<uint64_t>(count);
-        PartialPuts.pixels += pixels;
-        PartialPuts.most = pixels > PartialPuts.most ? pixels : PartialPuts.most;
-    }
+    for (int i = 0; i < copy.count; ++i)
+        Put(copy.rects[i]);
+    CountCopy(PartialPuts, copy);
     XSync(Target.display, False);
 }

@@ -2,7 +2,6 @@
 // own clock one period apart, copies what each frame changed, and follows the
 // window's size, exposure and (in a window of its own) the input that ends it.
 // Owns the display connection and the window. One thread.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <ctime>
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -17,7 +17,6 @@
 
 #include "render/frame.h"
 #include "host/x11/hack.h"
-#include "types/random.h"
 #include "types/state.h"
 #include "host/x11/x11.h"
 
@@ -72,15 +71,12 @@ bool FitsResourceId(unsigned long id, const char* from, const char* text)
     return false;
 }
 
-// Digits, or hex digits after 0x, as XScreenSaver writes the window's id; no sign,
-// no spaces.
+// A number as every option reads one (decimal, or hexadecimal after 0x), and not 0.
 unsigned long ParseWindowId(const char* text, bool& ok)
 {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long id = std::strtoul(text, &end, 0);
-    ok = *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && id != 0;
-    return id;
+    uint64_t id = 0;
+    ok = ParseNumber(text, ~0ul, id) && id != 0;
+    return static_cast<unsigned long>(id);
 }
 
 // The checking requests answer their errors through their status instead.
@@ -174,8 +170,7 @@ void ChooseWindow(int& width, int& height)
 void Resize(int width, int height)
 {
     MakeFrameImage(Target, width, height);
-    Host.BackBuffer = FrameBuffer;
-    ResizeView(width, height);
+    ResizeSaver(FrameBuffer);
 }
 
 [[noreturn]] void EndSaver()
@@ -184,10 +179,29 @@ void Resize(int width, int height)
     std::exit(0);
 }
 
-void HandleInput(SaverInput input)
+void HandleInput(const HostInput& input)
 {
-    if (OwnWindow && InputEndsSaver(input))
+    if (OwnWindow && EventEndsSaver(input))
         EndSaver();
+}
+
+// A key is a system key as on Windows: pressed with Alt held, Alt itself, or F10.
+HostInput KeyInput(XKeyEvent key)
+{
+    const KeySym sym = XLookupKeysym(&key, 0);
+    const bool system = (key.state & Mod1Mask) != 0 || sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_F10;
+    return HostInput{InputKind::KeyDown, 0, system};
+}
+
+// X's buttons 4 to 7 are the wheel's steps (up, down, left, right); the others are
+// buttons by their own numbers, 1 to 3 as the core counts them.
+constexpr unsigned FirstWheelButton = Button4, LastWheelButton = 7;
+
+HostInput ButtonInput(unsigned button)
+{
+    if (button >= FirstWheelButton && button <= LastWheelButton)
+        return HostInput{InputKind::Wheel};
+    return HostInput{InputKind::ButtonDown, static_cast<int>(button)};
 }
 
 void HandleEvent(const XEvent& e)
@@ -213,18 +227,13 @@ void HandleEvent(const XEvent& e)
             EndSaver();
         break;
     case KeyPress:
-        HandleInput(SaverInput::Key);
+        HandleInput(KeyInput(e.xkey));
         break;
     case ButtonPress:
-        // Left and right end it, as do the wheel's steps (buttons 4 to 7); the
-        // middle button does not, as on Windows.
-        if (e.xbutton.button == Button1 || e.xbutton.button == Button3)
-            HandleInput(SaverInput::Button);
-        else if (e.xbutton.button >= Button4 && e.xbutton.button <= 7)
-            HandleInput(SaverInput::Wheel);
+        HandleInput(ButtonInput(e.xbutton.button));
         break;
     case MotionNotify:
-        HandleInput(SaverInput::Motion);
+        HandleInput(HostInput{InputKind::Move});
         break;
     default:
         break;
@@ -234,26 +243,19 @@ void HandleEvent(const XEvent& e)
 // -count-puts: what the frames that copied only their changes put, on average.
 void ReportPuts()
 {
-    const PutCount& p = PartialPuts;
+    const CopyCount& p = PartialPuts;
     const double frames = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
     std::fprintf(stderr, "zentrix: %llu frames of changes: %.1f copies and %.0f pixels a frame, at most %llu\n",
                  static_cast<unsigned long long>(p.frames), static_cast<double>(p.copies) / frames,
                  static_cast<double>(p.pixels) / frames, static_cast<unsigned long long>(p.most));
 }
 
-void RunFrame()
+void PaintFrame()
 {
     AdvanceTestClock();
-    BeginFrame();
-    if (Shared.ShowFPS != 0) {
-        const Rect box = DrawFpsOverlay(FrameBuffer);
-        if (OverlayChanged())
-            SetOverlayBox(box);
-    }
-    DrawFrame();
-    if (Options.fullPut)
-        MarkViewLost();
-    PutChanges(TakeFrameChanges(), Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
+    FrameCopy copy = SaverFrame(DrawFpsOverlay, Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
+    copy.everything = copy.everything || Options.fullPut;
+    PutCopy(copy);
 }
 
 // Sleeps until the X connection has input or timeoutUs has passed (forever when
@@ -272,7 +274,7 @@ void WaitForEvents(int64_t timeoutUs)
 
 [[noreturn]] void Run()
 {
-    int64_t due = MonotonicMicroseconds();
+    FramePacing pacing;
     for (;;) {
         while (XPending(TheDisplay) > 0) {
             XEvent e;
@@ -287,21 +289,18 @@ void WaitForEvents(int64_t timeoutUs)
             MarkViewLost();
             // With no frame to come, the copy cannot wait for one.
             if (!drawing)
-                PutChanges(TakeFrameChanges());
+                PutCopy(FrameCopy{true, 0, nullptr});
         }
         if (!drawing) {
             WaitForEvents(-1);
             continue;
         }
-        const int64_t now = MonotonicMicroseconds();
-        if (now < due) {
-            WaitForEvents(due - now);
+        const uint32_t wait = FrameWait(pacing, static_cast<uint32_t>(MonotonicMicroseconds()), Options.delayUs);
+        if (wait > 0) {
+            WaitForEvents(wait);
             continue;
         }
-        // The next frame is one period after this one's start: a slow frame delays
-        // the next, and none is made up for later.
-        due = now + Options.delayUs;
-        RunFrame();
+        PaintFrame();
         if (FramesLeft > 0 && --FramesLeft == 0 && Options.countPuts)
             ReportPuts();
     }
@@ -360,9 +359,7 @@ int main(int argc, char** argv)
         return 1;
     TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
-    RandomSeed(Options.haveSeed ? Options.seed : ClockSeed());
-    Host.TickCount = HackTickCount;
-    StartAnimation();
+    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HackTickCount, 0});
     WantedWidth = width;
     WantedHeight = height;
     Resize(width, height);

@@ -4,11 +4,12 @@
 
 #include <X11/Xlib.h>
 
+#include "render/copy_count.h"
 #include "render/frame.h"
 #include "render/pixels.h"
 
 // The frame's pixels as the core draws them: the image's own memory where the
-// window takes 0x00rrggbb pixels as they are, else a buffer that PutChanges
+// window takes 0x00rrggbb pixels as they are, else a buffer that PutCopy
 // converts from. Empty until MakeFrameImage.
 extern PixelBuffer FrameBuffer;
 
@@ -29,12 +30,8 @@ bool CanShowFrame(const ImageTarget& target);
 // it attached, before the server is asked to attach it, so that no exit of either
 // side leaves it behind).
 void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
-// Copies what the frame changed to the window (the rectangles that the changes
-// say cost least), and waits until the server has read it, so that the next frame
-// may draw into the same memory.
-void PutChanges(const FrameChanges& changes, CopyForm form = CopyForm::Cheaper);
-// The pixels put by the frames that copied only their changes, for -count-puts.
-struct PutCount {
-    uint64_t frames, copies, pixels, most;  // most: pixels in one frame
-};
-extern PutCount PartialPuts;
+// Copies what the frame says to the window, counts it, and waits until the server
+// has read it, so that the next frame may draw into the same memory.
+void PutCopy(const FrameCopy& copy);
+// What the frames put, for -count-puts.
+extern CopyCount PartialPuts;

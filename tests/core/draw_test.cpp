@@ -98,15 +98,21 @@ TEST_F(Draw, LeavesThePositionAloneAtTheEyesDepth)
     EXPECT_EQ(s.x, 123);
 }
 
+// At the eye's depth the divisor is 0: the quotient 0 / 0 where the point lies on
+// the axis, infinite of either sign beside it; the pass draws none of them.
 TEST_F(Draw, SkipsAPointAtTheEyesDepth)
 {
-    ParkCloud();
-    Timeline.CurrentCloud[0] = Point3{0, 0, 10};
-    Timeline.CurrentCloud[1] = Point3{0, 0, 0};
-    TurnDirtyRectInsideOut(800, 600);
-    DrawCloud();
-    EXPECT_EQ(Drawing.PlottedCount, 199);
-    EXPECT_EQ(CountPixels(0x939393), 9);  // only the second point near the centre
+    const Point3 atEyeDepth[] = {{0, 0, 10}, {1, -1, 10}, {-1, 1, 10}, {0, 1, 10}};
+    for (const Point3& p : atEyeDepth) {
+        StartFresh();
+        ParkCloud();
+        Timeline.CurrentCloud[0] = p;
+        Timeline.CurrentCloud[1] = Point3{0, 0, 0};
+        TurnDirtyRectInsideOut(800, 600);
+        DrawCloud();
+        EXPECT_EQ(Drawing.PlottedCount, 199) << p.x << ' ' << p.y;
+        EXPECT_EQ(CountPixels(0x939393), 9) << p.x << ' ' << p.y;  // only the second point near the centre
+    }
 }
 
 // A depth divisor tiny but not 0 puts a point billions of pixels out, where its
@@ -222,9 +228,23 @@ TEST_F(Draw, ShadesByDistanceFromTheReferencePoint)
         {{0, 0, -2.37f}, 0},    // 255 / 62 (about 4.11) away: black from here on
         {{0, 0, -2.38f}, 0},
         {{30, 0, 0}, 0},
+        {{0, 0, -10}, 0},       // far below black, drawn at the centre
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShadePoint(c.p), c.grey * 0x010101u) << c.p.x << ' ' << c.p.y << ' ' << c.p.z;
+    // The pass shades in its own steps: each point alone, where it lands on the
+    // screen, in the same grey.
+    for (const Case& c : cases) {
+        StartFresh();
+        ParkCloud();
+        Timeline.CurrentCloud[0] = c.p;
+        TurnDirtyRectInsideOut(800, 600);
+        DrawCloud();
+        const Rect& r = PlottedSquares[0];
+        if (r.left < 0 || r.top < 0 || r.right > 800 || r.bottom > 600)
+            continue;
+        EXPECT_EQ(RunPixel(r.left, r.top), c.grey * 0x010101u) << c.p.x << ' ' << c.p.y << ' ' << c.p.z;
+    }
 }
 
 TEST_F(Draw, PlotsASquareOrAPreviewPixelAndWidensDirtyRect)

@@ -4,6 +4,7 @@
 // frames of no time; and what the squares' record holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,10 @@ TEST_P(Erase, LeavesTheBufferThatErasingTheBoundingRectangleLeaves)
 {
     const EraseRun& run = GetParam();
     size_t next = 0;
-    StartFresh(run.sizes[next].width, run.sizes[next].height);
+    StartFresh(run.sizes[next].width, run.sizes[next].height, run.seed);
     Shared.PreviewMode = run.preview;
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
-    RandomSeed(run.seed);
     CreateRun();
     std::vector<uint32_t> old = SoftRun.Pixels;  // the same frames, erased as before
     uint32_t state = run.seed;
@@ -117,6 +117,46 @@ TEST(PlottedSquares, HoldTheLastPassAndEraseToBlack)
             ASSERT_EQ(v, 0u) << "preview " << preview;
         ResetCore();
         EXPECT_EQ(Drawing.PlottedCount, 0) << "ResetCore forgets the squares";
+    }
+}
+
+// A host may hand a new buffer at the address of the last one (memory reused), of
+// another size or row length: the erase then fills the last squares as the new
+// buffer clips them, and writes nothing beyond it.
+TEST(PlottedSquares, EraseInANewBufferAtTheSameAddressStaysInsideIt)
+{
+    const int32_t w = 64, h = 48;
+    const uint32_t outside = 0x777777;
+    const struct {
+        const char* name;
+        PixelBuffer next;  // pixels set below: the same memory
+    } cases[] = {
+        {"smaller", {nullptr, 16, 12, 16}},
+        {"narrower, the same rows", {nullptr, 40, 48, 64}},
+        {"lower", {nullptr, 64, 20, 64}},
+        {"rows farther apart, the same size", {nullptr, 64, 48, 80}},
+    };
+    for (const auto& c : cases) {
+        StartFresh(w, h);
+        std::vector<uint32_t> memory(static_cast<size_t>(w) * 2 * h, 0);
+        Host.BackBuffer = PixelBuffer{memory.data(), w, h, w};
+        ResizeView(w, h);
+        // Squares wholly inside the first buffer, over all of it; the pose at start,
+        // 8 pixels a unit, the centre at (32, 24).
+        for (size_t i = 0; i < Timeline.CurrentCloud.size(); ++i)
+            Timeline.CurrentCloud[i] = Point3{float(int(i % 15) - 7) * 0.5f, float(int(i / 15) - 6) * 0.4f, 0.0f};
+        TurnDirtyRectInsideOut(w, h);
+        DrawCloud();
+        ASSERT_EQ(Drawing.PlottedCount, CloudSize);
+        std::fill(memory.begin(), memory.end(), outside);
+        PixelBuffer next = c.next;
+        next.pixels = memory.data();
+        std::vector<uint32_t> want = memory;
+        for (int32_t i = 0; i < Drawing.PlottedCount; ++i)
+            FillPixels(PixelBuffer{want.data(), next.width, next.height, next.stride}, PlottedSquares[i], 0);
+        Host.BackBuffer = next;
+        ErasePlottedSquares();
+        EXPECT_TRUE(memory == want) << c.name;
     }
 }
 

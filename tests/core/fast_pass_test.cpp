@@ -49,15 +49,15 @@ std::vector<uint32_t> ErasedPixels;
 TEST_P(FastPass, EveryFrameEqualsThePassOnePointAtATime)
 {
     const PassRun& run = GetParam();
-    StartFresh(run.width, run.height);
+    StartFresh(run.width, run.height, run.seed);
     Shared.PreviewMode = run.preview;
     Shared.Move3D = run.move3d;
     Shared.UnSortPoints = run.unsort;
-    RandomSeed(run.seed);
+    Shared.ShowFPS = 1;
     CreateRun();
     uint32_t state = run.seed;
     // The buffer as the frame's erase leaves it, taken where a host draws its overlay.
-    SoftRun.Overlay = [](const PixelBuffer&) {
+    SoftRun.Overlay = [](const PixelBuffer&, const char*) {
         ErasedPixels = SoftRun.Pixels;
         return Rect{0, 0, 0, 0};
     };
@@ -336,7 +336,7 @@ std::vector<FrameRecord> RecordFrames(Setting setting, int frames)
     for (int frame = 0; frame < frames; ++frame) {
         SoftRun.Tick += NextStep(state);
         caller = ReadCallerState();
-        RunFrame();
+        PaintRun();
         char digits[16];
         FpsDigits(digits);
         after = ReadCallerState();

@@ -3,8 +3,10 @@
 // digits on the host's clock.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "render/copy_count.h"
 #include "render/overlay.h"
 #include "types/decimal.h"
 #include "tests/core/render_fixture.h"
@@ -22,14 +24,14 @@ int64_t Area(const Rect& r)
 }
 
 // Copies what changed from the back buffer to screen, or all of it.
-void CopyChanges(const FrameChanges& c, std::vector<uint32_t>& screen, CopyForm way = CopyForm::Cheaper)
+void CopyChanges(const FrameCopy& c, std::vector<uint32_t>& screen)
 {
     if (c.everything) {
         screen = SoftRun.Pixels;
         return;
     }
-    const Rect* rects = nullptr;
-    const int count = ChangedRects(c, rects, way);
+    const Rect* rects = c.rects;
+    const int count = c.count;
     for (int i = 0; i < count; ++i)
         for (int32_t y = rects[i].top; y < rects[i].bottom; ++y)
             for (int32_t x = rects[i].left; x < rects[i].right; ++x)
@@ -96,18 +98,21 @@ TEST(FrameChanges, EverythingAfterANewBufferOrALostViewOnceEach)
             MarkViewLost();
     }
     ResizeRun(640, 480);
-    EXPECT_TRUE(RunFrame().everything);
+    EXPECT_TRUE(PaintRun().everything);
 }
 
 namespace {
 
-// An overlay of changing width and grey at the overlay's corner, as a host draws one.
+// An overlay of changing width at the overlay's corner, as a host draws one, its grey
+// from its width and its text: the same box and text, the same pixels, as the
+// contract asks.
 int OverlayFrame = 0;
 
-Rect GreyBox(const PixelBuffer& buffer)
+Rect GreyBox(const PixelBuffer& buffer, const char* text)
 {
-    const Rect box = {OverlayLeft, OverlayTop, OverlayLeft + 8 * (1 + OverlayFrame / 400 % 3), OverlayTop + 16};
-    FillPixels(buffer, box, OverlayFrame % 2 ? 0x404040u : 0x808080u);
+    const int width = 1 + OverlayFrame / 400 % 3;
+    const Rect box = {OverlayLeft, OverlayTop, OverlayLeft + 8 * width, OverlayTop + 16};
+    FillPixels(buffer, box, (width + static_cast<int>(std::strlen(text))) % 2 ? 0x404040u : 0x808080u);
     return box;
 }
 
@@ -129,6 +134,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
+            Shared.ShowFPS = 1;
             CreateRun();
             SoftRun.Step = c.step;
             SoftRun.Overlay = GreyBox;
@@ -139,7 +145,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
                     screen.assign(SoftRun.Pixels.size(), 0xdeadbeefu);
                 }
                 OverlayFrame = frame;
-                CopyChanges(StepRun(), screen, way);
+                CopyChanges(StepRun(way), screen);
                 ASSERT_TRUE(screen == SoftRun.Pixels)
                     << c.w << 'x' << c.h << " frame " << frame << " way " << int(way);
             }
@@ -161,20 +167,19 @@ TEST(FrameChanges, PiecesStayNearThePixelsThatChanged)
     for (const Case& c : cases) {
         StartFresh(c.w, c.h);
         Shared.PreviewMode = c.preview;
+        Shared.ShowFPS = 1;
         CreateRun();
         int partial = 0, piecesChosen = 0;
         int64_t pieces = 0;
         for (int frame = 1; frame <= c.frames; ++frame) {
             SoftRun.Overlay = frame % 100 == 0 ? GreyBox : nullptr;
-            const FrameChanges got = StepRun();
+            const FrameCopy got = StepRun();
             if (got.everything)
                 continue;
             ++partial;
-            const Rect* chosen = nullptr;
-            ChangedRects(got, chosen);
-            piecesChosen += chosen != got.rects;
             const Rect* piece = nullptr;
             const int pieceCount = FramePieces(piece);
+            piecesChosen += got.rects == piece;
             pieces += pieceCount;
             int64_t pixels = 0;
             for (int i = 0; i < pieceCount; ++i) {
@@ -251,4 +256,193 @@ TEST(FpsDigits, TheFrameCountStopsAtItsMaximum)
     char text[DecimalTextSize];
     FpsDigits(text);
     EXPECT_STREQ(text, "1000");
+}
+
+// ---- The host contract's calls ------------------------------------------------------
+
+TEST(HostContract, ResizeClearsTheBufferWithThePixelBits)
+{
+    for (uint32_t bits : {0u, 0xff000000u}) {
+        StartFresh(40, 30);
+        StartSaver(SaverStart{Shared, 1, RunTickCount, bits});
+        std::vector<uint32_t> memory(40 * 30, 0x12345678u);
+        ResizeSaver(PixelBuffer{memory.data(), 40, 30, 40});
+        for (uint32_t p : memory)
+            ASSERT_EQ(p, bits);
+        EXPECT_EQ(Frame.ViewWidth, 40);
+        EXPECT_TRUE(SaverFrame().everything);
+    }
+}
+
+TEST(HostContract, StartIsTheSameWhateverCameBefore)
+{
+    const auto firstFrames = [] {
+        ResizeRun(160, 120);
+        for (int frame = 0; frame < 50; ++frame)
+            StepRun();
+        return SoftRun.Pixels;
+    };
+    StartFresh(160, 120);
+    CreateRun();
+    const std::vector<uint32_t> fresh = firstFrames();
+    // A run that drew and changed every setting, then started again with the defaults.
+    Shared.Move3D = 0;
+    Shared.UnSortPoints = 1;
+    Shared.MouseMoveCount = 3;
+    StartSaver(SaverStart{SharedState{}, 1, RunTickCount, 0});
+    SoftRun.Tick = 1000;
+    EXPECT_TRUE(firstFrames() == fresh);
+    EXPECT_EQ(Frame.FrameCount, 50);
+}
+
+// A redraw shows the last frame at the new size: the same pixels as a run that had
+// that size from the start, and no step, so the frames after it are those of a run
+// without it.
+TEST(HostContract, RedrawShowsTheSameFrameAtTheNewSizeWithoutAStep)
+{
+    struct Case { int32_t w, h, w2, h2; uint8_t preview, fps; };
+    const Case cases[] = {{320, 240, 200, 300, 0, 0}, {320, 240, 640, 480, 0, 1}, {152, 112, 100, 80, 1, 0}};
+    for (const Case& c : cases) {
+        const auto run = [&](int32_t w, int32_t h, bool redraw) {
+            StartFresh(w, h);
+            Shared.PreviewMode = c.preview;
+            Shared.ShowFPS = c.fps;
+            CreateRun();
+            SoftRun.Overlay = DrawFpsOverlay;
+            for (int frame = 0; frame < 300; ++frame)
+                StepRun();
+            if (redraw) {
+                ResizeRun(c.w2, c.h2);
+                EXPECT_TRUE(RedrawFrame(DrawFpsOverlay).everything);
+            }
+            return SoftRun.Pixels;
+        };
+        const std::vector<uint32_t> grown = run(c.w, c.h, true), wanted = run(c.w2, c.h2, false);
+        int lit = 0;
+        for (uint32_t p : wanted)
+            lit += p != 0;
+        EXPECT_GT(lit, 0);
+        EXPECT_TRUE(grown == wanted) << c.w2 << 'x' << c.h2;
+        // The same buffer drawn again, and then the next frames as without the redraw.
+        EXPECT_TRUE(RedrawFrame(DrawFpsOverlay).everything);
+        EXPECT_TRUE(SoftRun.Pixels == wanted);
+        EXPECT_EQ(Frame.FrameCount, 300);
+        for (int frame = 0; frame < 100; ++frame)
+            StepRun();
+        const std::vector<uint32_t> after = SoftRun.Pixels;
+        run(c.w2, c.h2, false);
+        for (int frame = 0; frame < 100; ++frame)
+            StepRun();
+        EXPECT_TRUE(SoftRun.Pixels == after) << c.w2 << 'x' << c.h2;
+    }
+}
+
+namespace {
+
+// A fixed overlay in the top left corner whose text is the one the core gives.
+int OverlayCalls = 0;
+Rect FixedBox = {10, 10, 60, 30};
+
+Rect FixedOverlay(const PixelBuffer& buffer, const char*)
+{
+    ++OverlayCalls;
+    FillPixels(buffer, FixedBox, 0x808080u);
+    return FixedBox;
+}
+
+bool CopiesCorner(const FrameCopy& c)
+{
+    for (int i = 0; i < c.count; ++i)
+        if (c.rects[i].left < FixedBox.right && c.rects[i].top < FixedBox.bottom)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// The overlay's box is copied when its text or its box changed, else not: the
+// cloud in the middle of 800 x 600 never comes near the corner.
+TEST(HostContract, TheOverlayIsCopiedOnlyWhenItsTextOrBoxChanged)
+{
+    StartFresh(800, 600);
+    CreateRun();
+    OverlayCalls = 0;
+    FixedBox = Rect{10, 10, 60, 30};
+    SoftRun.Overlay = FixedOverlay;
+    StepRun();
+    EXPECT_EQ(OverlayCalls, 0) << "drawn with ShowFPS off";
+    Shared.ShowFPS = 1;
+    // Ten milliseconds a frame: the rate stays 100 from the first frame on.
+    SoftRun.Step = 10;
+    EXPECT_TRUE(CopiesCorner(StepRun(CopyForm::Rects))) << "the first overlay";
+    for (int frame = 0; frame < 20; ++frame)
+        ASSERT_FALSE(CopiesCorner(StepRun(CopyForm::Rects))) << "the same text and box, frame " << frame;
+    FixedBox.right = 70;
+    EXPECT_TRUE(CopiesCorner(StepRun(CopyForm::Rects))) << "a wider box";
+    EXPECT_FALSE(CopiesCorner(StepRun(CopyForm::Rects)));
+    SoftRun.Step = 30;  // the rate falls: another text
+    EXPECT_TRUE(CopiesCorner(StepRun(CopyForm::Rects))) << "another text";
+    EXPECT_EQ(OverlayCalls, 24);
+}
+
+TEST(HostContract, PacingIsOnePeriodAfterTheLastStart)
+{
+    // Each line: the time asked, and how long to wait (0: the frame starts then).
+    struct Ask { uint32_t now, wait; };
+    const Ask asks[] = {
+        {1000, 0},  {1000, 10}, {1004, 6}, {1010, 0}, {1015, 5},  // due at once, then a period on
+        {1035, 0},  {1040, 5},                                 // a late frame is not made up
+        {1045, 0},  {0xFFFFFFFBu, 0}, {3, 2}, {5, 0},          // the clock jumps, then wraps
+    };
+    FramePacing pacing;
+    for (const Ask& a : asks)
+        EXPECT_EQ(FrameWait(pacing, a.now, 10), a.wait) << "at " << a.now;
+    FramePacing unpaced;
+    for (uint32_t now : {7u, 7u, 8u})
+        EXPECT_EQ(FrameWait(unpaced, now, 0), 0u) << "a period of 0 is always due";
+}
+
+TEST(HostContract, CopiesAreCountedApartFromTheWholeOnes)
+{
+    const Rect rects[] = {{0, 0, 3, 3}, {10, 10, 20, 15}};
+    CopyCount count;
+    CountCopy(count, FrameCopy{true, 0, nullptr});
+    CountCopy(count, FrameCopy{false, 2, rects});
+    CountCopy(count, FrameCopy{false, 1, rects});
+    EXPECT_EQ(count.whole, 1u);
+    EXPECT_EQ(count.frames, 2u);
+    EXPECT_EQ(count.copies, 3u);
+    EXPECT_EQ(count.pixels, 9u + 50u + 9u);
+    EXPECT_EQ(count.most, 59u);
+}
+
+// Every host's events go through one mapping to the rule.
+TEST(InputRule, EventsMapToTheRuleAsOnWindows)
+{
+    struct Case { const char* name; HostInput input; bool ends; };
+    const Case cases[] = {
+        {"a key", {InputKind::KeyDown}, true},
+        {"a system key", {InputKind::KeyDown, 0, true}, false},
+        {"a key released", {InputKind::KeyUp}, false},
+        {"the left button", {InputKind::ButtonDown, LeftButton}, true},
+        {"the right button", {InputKind::ButtonDown, RightButton}, true},
+        {"the middle button", {InputKind::ButtonDown, MiddleButton}, false},
+        {"a button beyond the three", {InputKind::ButtonDown, RightButton + 1}, false},
+        {"no button", {InputKind::ButtonDown, 0}, false},
+        {"a negative button", {InputKind::ButtonDown, -1}, false},
+        {"the left button released", {InputKind::ButtonUp, LeftButton}, false},
+        {"a wheel turn", {InputKind::Wheel}, true},
+    };
+    for (const Case& c : cases) {
+        ResetCore();
+        EXPECT_EQ(EventEndsSaver(c.input), c.ends) << c.name;
+        Shared.PreviewMode = true;
+        EXPECT_FALSE(EventEndsSaver(c.input)) << c.name << " in the preview";
+    }
+    // Movements are counted, by messages: the fifth ends it.
+    ResetCore();
+    int moves = 0;
+    while (!EventEndsSaver(HostInput{InputKind::Move}) && moves < 10)
+        ++moves;
+    EXPECT_EQ(moves, 4);
 }

@@ -32,9 +32,10 @@ std::vector<unsigned char> RecordRun(const RunSetup& setup, int frames)
     std::vector<unsigned char> bytes;
     for (int frame = 1; frame <= frames; ++frame) {
         SoftRun.Step = static_cast<uint32_t>(frame * 7919 % 230);
-        const FrameChanges c = StepRun();
+        const FrameCopy c = StepRun();
         AppendValue(bytes, c.everything);
-        Append(bytes, c.rects, sizeof c.rects[0] * static_cast<size_t>(c.count));
+        if (c.count > 0)
+            Append(bytes, c.rects, sizeof c.rects[0] * static_cast<size_t>(c.count));
         const float values[] = {Timeline.FrameStep, Timeline.MorphPercent, Timeline.HoldLeft,
                                 Timeline.LastFrameTick, Drawing.AngleX, Drawing.AngleY,
                                 Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ, Motion.SpinX,

@@ -229,7 +229,7 @@ async function checkLive(base) {
       await sleep(500);
       const white = await tab.evaluate(`(() => { const d = document.getElementById("view").getContext("2d")
         .getImageData(10, 10, 80, 16).data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128) ++n; return n; })()`);
-      const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+      const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
       check(white > 10 && / кадр\/с$/.test(text), `live page: the overlay shows "${text}"`);
     }
     await click();
@@ -244,6 +244,17 @@ async function checkLive(base) {
   const entered = await tab.until("document.fullscreenElement === document.getElementById('view')", 3000);
   check(entered, "live page: the button shows the canvas full screen");
   if (entered) {
+    // The middle button and the system keys (F10, a key with Alt held) do not leave;
+    // the frames after them still show full screen.
+    for (const type of ["mousePressed", "mouseReleased"])
+      await tab.send("Input.dispatchMouseEvent", { type, x: 50, y: 50, button: "middle", clickCount: 1 });
+    for (const key of [{ key: "F10", code: "F10", modifiers: 0 }, { key: "a", code: "KeyA", modifiers: 1 }]) {
+      await tab.send("Input.dispatchKeyEvent", { type: "keyDown", ...key });
+      await tab.send("Input.dispatchKeyEvent", { type: "keyUp", ...key });
+    }
+    await tab.evaluate(`new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(0))))`);
+    check(await tab.evaluate("document.fullscreenElement !== null"),
+          "live page: the middle button, F10 and Alt with a key do not leave full screen");
     await tab.send("Input.dispatchKeyEvent", { type: "keyDown", key: "a", code: "KeyA", text: "a" });
     await tab.send("Input.dispatchKeyEvent", { type: "keyUp", key: "a", code: "KeyA" });
     check(await tab.until("document.fullscreenElement === null", 3000), "live page: a key leaves full screen");
@@ -597,7 +608,7 @@ async function measureLiveRate(base, w, h) {
   await tab.send("Page.navigate", { url: base });
   await tab.until("window.zentrix !== undefined");
   await sleep(5000);
-  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebFpsText(Math.floor(performance.now()) >>> 0))`);
+  const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
   console.log(`measure live page ${w}x${h}: "${text}" (the overlay's average since the start)`);
   await tab.close();
 }

@@ -43,7 +43,7 @@ void MixRect(const Rect& r)
 // The whole frame's outcome: the pose, every blended point, the morph, the pixels
 // that changed (the frame's changes, which the frame tests prove complete), and
 // the overlay's text when the frame rate is shown.
-void MixFrame(const FrameChanges& c)
+void MixFrame(const FrameCopy& c)
 {
     const float pose[] = {Drawing.AngleX, Drawing.AngleY, Drawing.AngleZ, Drawing.OffsetX, Drawing.OffsetY, Drawing.OffsetZ, Motion.SpinX, Motion.SpinY, Motion.DriftX, Motion.DriftY, Motion.DriftZ,
                           Timeline.MorphPercent, Timeline.HoldLeft, Timeline.FrameStep};

@@ -443,12 +443,17 @@ TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
         const char* name;
         std::vector<std::string> window;  // options that pick it
         bool idWins;
+        bool zeroDecimal;  // XSCREENSAVER_WINDOW in decimal after a 0, not in hex
     };
     const Window drawn = MakeWindow(run.w, run.h), other = MakeWindow(run.w, run.h);
+    // Ids in decimal after a leading 0: decimal still, never octal.
+    const std::string zeroDrawn = "0" + std::to_string(drawn);
     const Case cases[] = {
-        {"-root with XSCREENSAVER_WINDOW", {"-root"}, false},
-        {"--root --window-id", {"--root", "--window-id", Hex(drawn)}, true},
-        {"-window-id in decimal before -root", {"-window-id", std::to_string(drawn), "-root"}, true},
+        {"-root with XSCREENSAVER_WINDOW", {"-root"}, false, false},
+        {"-root with XSCREENSAVER_WINDOW in decimal after a 0", {"-root"}, false, true},
+        {"--root --window-id", {"--root", "--window-id", Hex(drawn)}, true, false},
+        {"-window-id in decimal before -root", {"-window-id", std::to_string(drawn), "-root"}, true, false},
+        {"-window-id in decimal after a 0", {"-window-id", zeroDrawn}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,7 +462,8 @@ TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
         XSync(Dpy, False);
         std::vector<std::string> args = RunArgs(run);
         args.insert(args.end(), c.window.begin(), c.window.end());
-        Hack& h = Start(args, Hex(c.idWins ? other : drawn).c_str());
+        const std::string variable = c.zeroDecimal ? zeroDrawn : Hex(c.idWins ? other : drawn);
+        Hack& h = Start(args, variable.c_str());
         EXPECT_EQ(WaitForPicture(drawn, run.w, run.h, want, 10000), 0u);
         const std::vector<uint32_t> untouched = ReadWindow(other, run.w, run.h);
         EXPECT_FALSE(AnyPixel(untouched, Black)) << "the hack drew into the other window";
@@ -898,15 +904,18 @@ struct InputCase {
 };
 
 constexpr int ButtonEvent = 1000;
+// Keys that come as system keys, as on Windows: a key with Alt held, F10.
+constexpr int AltKey = 2000, F10Key = 2001;
 
 void SendInput(Window win, int what)
 {
     XEvent e = {};
     long mask = 0;
-    if (what == KeyPress) {
+    if (what == KeyPress || what == AltKey || what == F10Key) {
         e.xkey.type = KeyPress;
         e.xkey.window = win;
-        e.xkey.keycode = XKeysymToKeycode(Dpy, XK_space);
+        e.xkey.keycode = XKeysymToKeycode(Dpy, what == F10Key ? XK_F10 : XK_space);
+        e.xkey.state = what == AltKey ? Mod1Mask : 0;
         mask = KeyPressMask;
     } else if (what == MotionNotify) {
         e.xmotion.type = MotionNotify;
@@ -941,6 +950,7 @@ TEST_F(HackTest, OwnWindowEndsOnInput)
         {"the right button", {}, {ButtonEvent + 3}, true},
         {"a wheel step", {}, {ButtonEvent + 5}, true},
         {"the middle button does not", {}, {ButtonEvent + 2}, false},
+        {"system keys do not, a key after them does", {}, {AltKey, F10Key, Key}, true},
         {"four motions do not, the fifth does", {}, {Motion, Motion, Motion, Motion, Motion}, true},
         {"no mouse sensitivity: motions never", {"-no-mouse-sens"}, {Motion, Motion, Motion, Motion, Motion, Motion},
          false},

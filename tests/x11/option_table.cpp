@@ -22,6 +22,8 @@ int main()
     for (const SettingInfo& s : Settings)
         std::printf("setting %s %d %s %s %s\n", s.name, s.onByDefault, OrDash(s.hackOn), OrDash(s.hackOff),
                     OrDash(s.xmlId));
+    for (int i = 0; i < SharedOptionCount; ++i)
+        std::printf("option %s %d\n", SharedOptions[i].name, static_cast<int>(SharedOptions[i].section));
     for (int i = 0; i < OptionCount; ++i)
         std::printf("option %s %d\n", OptionTable[i].name, static_cast<int>(OptionTable[i].section));
     std::printf("delay %u\n", HackOptions{}.delayUs);

@@ -73,7 +73,8 @@ if command != ["--root"]:
 # On a black screen: the hack started with the options, then either something
 # drawn on the screen (screen_shot's count of lit pixels goes up from 0: the
 # options were taken) or the hack gone by itself (refused, its message on stderr).
-# A minute is for a fault only.
+# A minute is for a fault only. The server never resets (-noreset): a reset when
+# a screen_shot before the hack's first connection leaves would refuse the hack.
 ONE_RUN = r"""
 "$@" 2>"$ZX_ERR" >/dev/null & hack=$!
 for _ in $(seq 1200); do
@@ -91,7 +92,7 @@ kill $hack; echo "neither drew nor ended in a minute"; exit 1
 def accepted(args):
     err = subprocess.run(["mktemp"], capture_output=True, text=True, check=True).stdout.strip()
     try:
-        env = dict(os.environ, ZX_SHOT=screen_shot, ZX_ERR=err, ZX_XVFB_ARGS="-br")
+        env = dict(os.environ, ZX_SHOT=screen_shot, ZX_ERR=err, ZX_XVFB_ARGS="-br -noreset")
         p = subprocess.run([with_xvfb, "-screen", "320x240x24", "bash", "-c", ONE_RUN, "one-run",
                             hack] + args, capture_output=True, text=True, env=env)
         return p.returncode == 0, (p.stdout + p.stderr).strip()

@@ -1,13 +1,19 @@
 // The measuring tools' floor: a maximised topmost popup with the saver's frame timer
 // (a second thread invalidating it every frame period) whose paint does nothing but
 // validate, so that what it costs is the cost of the timer and the messages alone.
-// A key press ends it; at the end it writes its paint count as the saver does when
-// ZENTRIX_PAINT_COUNT names a file. State: the window and the counts, main thread;
-// the timer thread reads the window and the end flag.
+// Built with ZX_PEER it is the peer instead: the plainest program a competent
+// engineer would write for the saver's picture, 200 squares of 3 x 3 pixels in
+// different greys moving about, each paint filling the old squares black and the
+// new ones grey with FillRect straight onto the window's DC. A key press ends it;
+// at the end it writes its paint count as the saver does when ZENTRIX_PAINT_COUNT
+// names a file. State: the window, the squares and the counts, main thread; the
+// timer thread reads the window and the end flag.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
+
+#include "tools/measure/peer_squares.h"
 
 namespace {
 
@@ -16,6 +22,39 @@ HWND Window = nullptr;
 std::atomic<bool> Ending{false};
 long Paints = 0;
 DWORD StartTick = 0;
+
+#ifdef ZX_PEER
+peer::Square Squares[peer::Count];
+bool Started = false;
+
+void PaintSquares(HDC dc)
+{
+    RECT client;
+    GetClientRect(Window, &client);
+    const int w = client.right, h = client.bottom;
+    if (w <= peer::Side || h <= peer::Side)
+        return;
+    if (!Started) {
+        peer::Start(Squares, w, h);
+        Started = true;
+    }
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const HBRUSH grey = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    for (peer::Square& s : Squares) {
+        const RECT r = {s.x, s.y, s.x + peer::Side, s.y + peer::Side};
+        FillRect(dc, &r, black);
+        peer::Step(s, w, h);
+    }
+    for (const peer::Square& s : Squares) {
+        const int level = peer::Grey(s, w, h);
+        SetDCBrushColor(dc, RGB(level, level, level));
+        const RECT r = {s.x, s.y, s.x + peer::Side, s.y + peer::Side};
+        FillRect(dc, &r, grey);
+    }
+}
+#else
+void PaintSquares(HDC) {}
+#endif
 
 DWORD WINAPI TimerThread(LPVOID)
 {
@@ -43,7 +82,7 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(window, &ps);
+        PaintSquares(BeginPaint(window, &ps));
         EndPaint(window, &ps);
         ++Paints;
         return 0;

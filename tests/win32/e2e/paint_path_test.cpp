@@ -111,12 +111,10 @@ Picture ReadWindow(HWND window)
 // black in a memory device context's default font, over the run's buffer.
 Rect OverlayBox = {0, 0, 0, 0};
 
-Rect DrawOverlay(const PixelBuffer&)
+Rect DrawOverlay(const PixelBuffer&, const char* utf8)
 {
-    wchar_t text[FpsTextSize + 2];
-    int length = FpsText(text);
-    text[length++] = L' ';
-    text[length++] = L' ';
+    wchar_t text[FpsTextSize + 3];
+    const int length = WideOverlayText(utf8, text);
     MemoryBitmap m = MakeMemoryBitmap(SoftRun.Width, SoftRun.Height);
     std::memcpy(m.bits, SoftRun.Pixels.data(), SoftRun.Pixels.size() * sizeof(uint32_t));
     SetTextColor(m.dc, RGB(255, 255, 255));
@@ -172,10 +170,10 @@ uint32_t StepOf(const Case& c, int frame)
 // is the current text on black with this frame's squares over it.
 bool ReplayOverlay = false;
 
-Rect OntoBlack(const PixelBuffer& buffer)
+Rect OntoBlack(const PixelBuffer& buffer, const char* text)
 {
     std::fill(SoftRun.Pixels.begin(), SoftRun.Pixels.end(), 0u);
-    return ReplayOverlay ? DrawOverlay(buffer) : Rect{0, 0, 0, 0};
+    return ReplayOverlay ? DrawOverlay(buffer, text) : Rect{0, 0, 0, 0};
 }
 
 class PaintPath : public ::testing::TestWithParam<Case> {
@@ -237,6 +235,9 @@ TEST_P(PaintPath, TheScreenShowsTheSoftwareRunFrameForFrame)
     const Case& c = GetParam();
     OpenRun(SetupOf(c));
     SoftRun.Tick = 5000;
+    // The saver's window starts the core as the run would: its seed, its clock.
+    StartOfSaver.seed = SetupOf(c).seed;
+    StartOfSaver.tickCount = RunTickCount;
     window = CreateWindowExA(0, RecorderClass, "Zentrix paint path", WS_POPUP, WindowOrigin.x,
                              WindowOrigin.y, c.width, c.height, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
@@ -298,7 +299,7 @@ TEST_P(PaintPath, TheScreenShowsTheSoftwareRunFrameForFrame)
             ResizeRun(e.width, e.height);
         } else {
             OverlayBox = Rect{0, 0, 0, 0};
-            RunFrame();
+            PaintRun();
             crossings += Overlap(OverlayBox, Drawing.DirtyRect);
             falls += c.overlay && OverlayBox.right < lastBox.right;
             lastBox = OverlayBox;

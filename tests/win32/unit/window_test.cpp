@@ -610,22 +610,24 @@ TEST_F(PromptTest, ACloseSentToACoverIsACloseOfTheSaver)
 
 TEST_F(SaverWindowTest, FpsTextIsTheAverageRateWithItsSuffixOrNothingAtFirst)
 {
-    wchar_t text[FpsTextSize];
+    wchar_t text[FpsTextSize + 3];
+    char utf8[OverlayTextSize];
     // 150 frames in 100 s: 1.5, shown as 1 even if the clock ticks on meanwhile.
     Frame.FrameCount = 150;
     Frame.FpsStartTick = GetTickCount() - 100000;
-    int length = FpsText(text);
-    EXPECT_EQ(std::wstring(text, length), L"1 \u043a\u0430\u0434\u0440/\u0441");
+    FpsText(utf8);
+    int length = WideOverlayText(utf8, text);
+    EXPECT_EQ(std::wstring(text, length), L"1 \u043a\u0430\u0434\u0440/\u0441  ");
 
-    // In the millisecond of creation there is no rate to show.
+    // In the millisecond of creation there is no rate to show: the two blanks alone.
     DWORD start;
     do {
         start = GetTickCount();
         Frame.FpsStartTick = start;
-        length = FpsText(text);
+        FpsText(utf8);
+        length = WideOverlayText(utf8, text);
     } while (GetTickCount() != start);
-    EXPECT_EQ(length, 0);
-    EXPECT_EQ(text[0], L'\0');
+    EXPECT_EQ(std::wstring(text, length), L"  ");
 }
 
 }  // namespace
