@@ -136,8 +136,8 @@ fuzz:
 
 # clang-tidy over the sources of the native build and of the Windows host, each with
 # its build's compile commands (tools/tidy.sh).
-tidy: native win32
-	@$(SETUP) analysis
+tidy:
+	@$(SETUP) native win32 analysis
 	@tools/tidy.sh
 
 # The hack from the native build: PREFIX=/usr (where Debian's XScreenSaver looks)
