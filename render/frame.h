@@ -12,7 +12,9 @@
 //      buffer of rows of 0x00rrggbb pixels (its memory the host's, kept until the next
 //      ResizeSaver). The core clears it to black (with the pixel bits), sets the view
 //      and the frame clock, and the next copy is everything.
-//   3. Frames: when FrameDue says so (a host that paces itself) or on its own timer,
+//   3. Frames: a host that paces itself waits until FrameWait says the next frame is
+//      due (its loop: wait until due, frame, copy); Zentrix.scr keeps its frame timer
+//      (invalidate, sleep FramePeriodMs, again). Each frame is one call,
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
 //      (drawn into the buffer, or by the host's own means), one step of the animation
 //      drawn, and what to copy. The host copies that, and nothing else, to its window.
@@ -23,8 +25,11 @@
 //      button and system keys never end it; the core counts movements.
 //   5. A lost picture (an expose, a prompt over the window): MarkViewLost, and the
 //      next copy is everything.
+//   6. Command line, where the host takes one: the shared rows of host/common/options.h
+//      (the settings, -delay, -seed, -tick-step, -frames), the host's own after them.
 // A measuring host counts its copies with CountCopy (render/copy_count.h), which a
-// release build need not link.
+// release build need not link. The core owns the rest: the state and its start values,
+// the order of a frame, the rule of what changed, the input rule and the pacing.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 # same bytes in any folder: times from the commit (SOURCE_DATE_EPOCH), no paths or
 # link times in the programs, fixed order, owners and times in the archives.
 #   zentrix-VERSION-windows.zip   Zentrix.scr, README.txt (CRLF), LICENSE.txt
+#   zentrix-VERSION-setup.exe     the Windows setup program (NSIS) with the same files
 #   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
 #   index.html                    the page, with its install links to the files beside it
 #   README.html, docs/            the README (the page's "how" link), the pages for
@@ -58,6 +59,17 @@ sed -e "s/@VERSION@/$version/g" -e "s/@FIGURES@/$figures/g" packaging/windows/RE
   "Zentrix.scr=$work/win32/Zentrix.scr" "README.txt=crlf:$work/README.txt" "LICENSE.txt=crlf:LICENSE"
 files+=("$zip_name")
 
+# The setup program, with the same three files (makensis stores no file times: the
+# script says SetDateSave off).
+setup_name=zentrix-$version-setup.exe
+mkdir -p "$work/setup"
+sed 's/\r*$/\r/' "$work/README.txt" >"$work/setup/README.txt"
+sed 's/\r*$/\r/' LICENSE >"$work/setup/LICENSE.txt"
+quiet makensis -V2 -NOCD "-DVERSION=$version" "-DSCR=$work/win32/Zentrix.scr" \
+  "-DREADME=$work/setup/README.txt" "-DLICENSE=$work/setup/LICENSE.txt" \
+  "-DICON=$root/host/win32/resources/zentrix.ico" "-DOUTFILE=$out/$setup_name" packaging/windows/setup.nsi
+files+=("$setup_name")
+
 # ---- Linux: the hack as Debian packages a hack ----------------------------------
 deb_name=zentrix_${version}_amd64.deb
 pkg=$work/deb
@@ -84,7 +96,7 @@ shlibs=${shlibs#shlibs:Depends=}
 [ -n "$shlibs" ] || { echo "dist: dpkg-shlibdeps found no libraries" >&2; exit 1; }
 find "$pkg" -type d -exec chmod 755 {} +
 find "$pkg/usr" -type f -exec chmod 644 {} +
-chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix"
+chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix" "$pkg/usr/bin/zentrix-xscreensaver"
 # Installed-Size as dpkg-gencontrol counts it: KiB of each file rounded up, one for
 # each folder.
 size=$(find "$pkg/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |
@@ -109,4 +121,4 @@ find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$out" && sha256sum "${files[@]}") >"$out/SHA256SUMS"
 touch -d "@$SOURCE_DATE_EPOCH" "$out/SHA256SUMS"
 echo "dist: version $version in $out:"
-(cd "$out" && ls -l --time-style=+ "$zip_name" "$deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')
+(cd "$out" && ls -l --time-style=+ "$zip_name" "$setup_name" "$deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')

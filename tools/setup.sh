@@ -34,9 +34,9 @@ group_packages() {
     analysis) echo clang libclang-rt-14-dev clang-tidy ;;
     # tools/measure.sh counts the frame's instructions.
     measure) echo valgrind ;;
-    # make dist: the commit's time (git), the package's tools and the README as HTML
-    # (Debian's own Python).
-    dist) echo git dpkg-dev binutils gzip python3 python3-markdown ;;
+    # make dist: the commit's time (git), the package's tools, the setup program's
+    # compiler (NSIS) and the README as HTML (Debian's own Python).
+    dist) echo git dpkg-dev binutils gzip python3 python3-markdown nsis ;;
     # The release's tests: the package's checker, and unzip for the zip.
     dist-test) echo lintian unzip ;;
     # The measuring scripts' name for what they need.

@@ -1,6 +1,6 @@
 // The monitor covers: one black topmost window over each monitor but the primary,
 // made when the full-screen saver starts, made anew when the display layout
-// changes, destroyed by the close. Owns Covers, CoverCount and the monitor seam.
+// changes, destroyed by the close. Owns Covers: the covers and the monitor seam.
 // Main thread only.
 #include "host/win32/covers.h"
 
@@ -9,9 +9,7 @@
 
 const char CoverClassName[] = "ZentrixCover";
 
-MonitorLister ListMonitors = SystemMonitors;
-HWND Covers[MaxMonitors] = {};
-int CoverCount = 0;
+CoverState Covers;
 
 namespace {
 
@@ -67,9 +65,9 @@ void CoverLayout(const MonitorLayout& layout)
         if (cover == nullptr)
             continue;
         // Just below the saver window: where monitors overlap, the picture stays on top.
-        SetWindowPos(cover, SaverWindow, 0, 0, 0, 0,
+        SetWindowPos(cover, Saver.Window, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        Covers[CoverCount++] = cover;
+        Covers.Windows[Covers.Count++] = cover;
     }
 }
 
@@ -97,30 +95,24 @@ void CoverOtherMonitors()
 {
     if (Shared.PreviewMode)
         return;
-    CoverLayout(ListMonitors());
+    CoverLayout(Covers.List());
 }
 
 void RemoveCovers()
 {
-    for (int i = 0; i < CoverCount; ++i)
-        DestroyWindow(Covers[i]);
-    CoverCount = 0;
+    for (int i = 0; i < Covers.Count; ++i)
+        DestroyWindow(Covers.Windows[i]);
+    Covers.Count = 0;
 }
 
 void FollowDisplayLayout()
 {
     if (Shared.PreviewMode)
         return;
-    const MonitorLayout layout = ListMonitors();
+    const MonitorLayout layout = Covers.List();
     const RECT& primary = layout.monitors[layout.primary];
-    SetWindowPos(SaverWindow, HWND_TOPMOST, primary.left, primary.top,
+    SetWindowPos(Saver.Window, HWND_TOPMOST, primary.left, primary.top,
                  primary.right - primary.left, primary.bottom - primary.top, SWP_NOACTIVATE);
     RemoveCovers();
     CoverLayout(layout);
-}
-
-void ResetCovers()
-{
-    RemoveCovers();
-    ListMonitors = SystemMonitors;
 }

@@ -16,18 +16,23 @@ struct MonitorLayout {
     RECT monitors[MaxMonitors];
 };
 
-// The seam: SystemMonitors unless a test has put a fake layout in its place.
 using MonitorLister = MonitorLayout (*)();
-extern MonitorLister ListMonitors;
 // The system's monitors; one of the screen's size where the system has no list.
 MonitorLayout SystemMonitors();
 
-extern const char CoverClassName[];  // "ZentrixCover"
-// The covers up now, in the order of the layout's monitors.
-extern HWND Covers[MaxMonitors];
-extern int CoverCount;
+// The covers and the monitor seam; the member initialisers are the start values.
+struct CoverState {
+    // The seam: SystemMonitors unless a test has put a fake layout in its place.
+    MonitorLister List = SystemMonitors;
+    // The covers up now, in the order of the layout's monitors.
+    HWND Windows[MaxMonitors] = {};
+    int Count = 0;
+};
+extern CoverState Covers;
 
-// Full screen: a cover over every monitor of ListMonitors() but the primary one,
+extern const char CoverClassName[];  // "ZentrixCover"
+
+// Full screen: a cover over every monitor of Covers.List() but the primary one,
 // each just below the saver window. The preview makes none.
 void CoverOtherMonitors();
 // Destroys the covers; nothing when there are none.
@@ -36,5 +41,3 @@ void RemoveCovers();
 // size, and the covers go over the new layout.
 void FollowDisplayLayout();
 
-// Removes the covers and puts the seam back to SystemMonitors (tests).
-void ResetCovers();

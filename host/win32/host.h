@@ -15,32 +15,47 @@
 #include "render/frame.h"
 #include "types/state.h"
 
-// ---- Shared saver state (main thread unless said otherwise) ----------------
+// ---- Command line -----------------------------------------------------------
 
-extern HWND SaverWindow;                 // written before the frame timer starts, read by it
-extern bool PaintEnabled;                // WM_PAINT reaches PaintFrame only while true
-extern std::atomic<bool> ExitRequested;  // set once by CloseSaver; polled by the frame timer
-extern HDC WindowDC;
-extern HDC BackDC;
-extern HBITMAP BackBitmap;               // a 32-bit top-down DIB section, selected into BackDC
-extern RECT ClientRect;                  // left and top always 0
+// Argument n of the saver's own command line (split by SplitCommandLine,
+// command_line.h), or empty text when there is none.
+const char* Argument(size_t n);
+
+// ---- Shared saver state (main thread unless said otherwise) ----------------
 
 // The system's tick counter, as the clock the saver hands the core.
 uint32_t SystemTickCount();
-// What the saver window's creation starts the core with: the seed from the clock at
-// start-up, the system clock, and the settings as they are at the creation.
-extern SaverStart StartOfSaver;
 
-// Puts the variables above back to their start values (tests).
-void ResetHostState();
+// Where the close sequence stands. Asking covers the password prompt, whose own
+// message loop can dispatch another close request to the window.
+enum class CloseState { Running, Asking, Closed };
 
-// ---- Command line -----------------------------------------------------------
+// The saver's window, its drawing objects, its start and its command line; the
+// member initialisers are the start values.
+struct HostState {
+    HWND Window = nullptr;         // written before the frame timer starts, read by it
+    bool PaintEnabled = false;     // WM_PAINT reaches PaintFrame only while true
+    HDC WindowDC = nullptr;
+    HDC BackDC = nullptr;
+    HBITMAP BackBitmap = nullptr;  // a 32-bit top-down DIB section, selected into BackDC
+    RECT ClientRect = {0, 0, 0, 0};  // left and top always 0
+    // What the window's creation starts the core with: the seed from the clock at
+    // start-up, the system clock, and the settings as they are at the creation.
+    SaverStart Start = {SharedState{}, 0, SystemTickCount, 0};
+    // The saver's own command line; element 0 is the program. Filled at start-up, by
+    // tests through SplitCommandLine.
+    ArgumentList Arguments = {nullptr, 0};
+    // Written by the window procedure; the password hooks read it.
+    CloseState Close = CloseState::Running;
+};
+extern HostState Saver;
+// Set once by CloseSaver; polled by the frame timer. Not in the record: an atomic
+// is not assigned a fresh one.
+extern std::atomic<bool> ExitRequested;
 
-// The saver's own command line; element 0 is the program. Filled at start-up, by
-// tests through SplitCommandLine; ResetHostState releases it.
-extern ArgumentList Arguments;
-// Argument n, or empty text when there is none.
-const char* Argument(size_t n);
+// The host's records back to their start values, one assignment each, with what
+// they own released (the command line's block, the covers): tests.
+void ResetHost();
 
 // ---- Settings store and dialog ---------------------------------------------
 

@@ -1,43 +1,25 @@
-// The host's shared variables with their start values, the close state of the
-// saver window, the system clock that the host hands the core, and the command
-// line's arguments (split by command_line.cpp). Owns the variables of host.h and
-// SaverCloseState. Main thread; the frame timer reads SaverWindow and ExitRequested.
+// The host's shared record (the window, its drawing objects, its start, the command
+// line, the close state), the system clock that the host hands the core, and the
+// reset of every record of the host. Owns Saver and ExitRequested. Main thread; the
+// frame timer reads Saver.Window and ExitRequested.
 #include <cstdlib>
 
+#include "host/win32/covers.h"
 #include "host/win32/host.h"
 #include "host/win32/saver.h"
+#include "host/win32/startup.h"
 
-HWND SaverWindow = nullptr;
-bool PaintEnabled = false;
+HostState Saver;
 std::atomic<bool> ExitRequested{false};
-HDC WindowDC = nullptr;
-HDC BackDC = nullptr;
-HBITMAP BackBitmap = nullptr;
-RECT ClientRect = {0, 0, 0, 0};
 
-ArgumentList Arguments = {nullptr, 0};
-SaverStart StartOfSaver = {SharedState{}, 0, SystemTickCount, 0};
-
-// Written by the window procedure; the password hooks read it.
-CloseState SaverCloseState = CloseState::Running;
-
-void ResetSaverWindow()
+void ResetHost()
 {
-    SaverCloseState = CloseState::Running;
-}
-
-void ResetHostState()
-{
-    SaverWindow = nullptr;
-    PaintEnabled = false;
+    RemoveCovers();
+    std::free(Saver.Arguments.items);
+    Saver = HostState{};
+    Covers = CoverState{};
+    Startup = StartupState{};
     ExitRequested = false;
-    WindowDC = nullptr;
-    BackDC = nullptr;
-    BackBitmap = nullptr;
-    ClientRect = RECT{0, 0, 0, 0};
-    StartOfSaver = SaverStart{SharedState{}, 0, SystemTickCount, 0};
-    std::free(Arguments.items);
-    Arguments = ArgumentList{nullptr, 0};
 }
 
 uint32_t SystemTickCount()
@@ -47,5 +29,5 @@ uint32_t SystemTickCount()
 
 const char* Argument(size_t n)
 {
-    return n < Arguments.count ? Arguments.items[n] : "";
+    return n < Saver.Arguments.count ? Saver.Arguments.items[n] : "";
 }

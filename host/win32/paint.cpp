@@ -2,7 +2,7 @@
 // once a frame period; each paint runs the core's frame with the GDI overlay as its
 // hook, and copies to the window what the frame says. Owns, in the measuring twin
 // (ZX_MEASURE), the copy counts; the frame count is the core's.
-// The timer thread touches only SaverWindow and ExitRequested; everything else
+// The timer thread touches only Saver.Window and ExitRequested; everything else
 // here runs on the main thread.
 #include "types/decimal.h"
 #include "render/copy_count.h"
@@ -14,10 +14,10 @@
 DWORD WINAPI FrameTimerThread(LPVOID)
 {
     do {
-        InvalidateRect(SaverWindow, nullptr, FALSE);
+        InvalidateRect(Saver.Window, nullptr, FALSE);
         Sleep(FramePeriodMs);
     } while (!ExitRequested);
-    PostMessageA(SaverWindow, WM_DESTROY, 0, 0);
+    PostMessageA(Saver.Window, WM_DESTROY, 0, 0);
     return 0;
 }
 
@@ -35,7 +35,7 @@ namespace {
 
 void CopyToWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    BitBlt(WindowDC, left, top, right - left, bottom - top, BackDC, left, top, SRCCOPY);
+    BitBlt(Saver.WindowDC, left, top, right - left, bottom - top, Saver.BackDC, left, top, SRCCOPY);
 }
 
 // The overlay hook: the core's text through GDI at (10, 10), white on black in the
@@ -44,9 +44,9 @@ Rect DrawTextOverlay(const PixelBuffer&, const char* utf8)
 {
     wchar_t text[FpsTextSize + 3];
     const int length = WideOverlayText(utf8, text);
-    TextOutW(BackDC, OverlayLeft, OverlayTop, text, length);
+    TextOutW(Saver.BackDC, OverlayLeft, OverlayTop, text, length);
     SIZE extent = {0, 0};
-    GetTextExtentPoint32W(BackDC, text, length, &extent);
+    GetTextExtentPoint32W(Saver.BackDC, text, length, &extent);
     // The text is in the back buffer's memory before the core draws over it.
     GdiFlush();
     return Rect{OverlayLeft, OverlayTop, OverlayLeft + extent.cx, OverlayTop + extent.cy};
@@ -89,9 +89,9 @@ void CopyThroughRegion(const Rect* rects, int count)
                                 static_cast<DWORD>(count * sizeof(RECT)), bounds};
     HRGN region = ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + count * sizeof(RECT),
                                   reinterpret_cast<const RGNDATA*>(&data));
-    SelectClipRgn(WindowDC, region);
+    SelectClipRgn(Saver.WindowDC, region);
     CopyToWindow(bounds.left, bounds.top, bounds.right, bounds.bottom);
-    SelectClipRgn(WindowDC, nullptr);
+    SelectClipRgn(Saver.WindowDC, nullptr);
     DeleteObject(region);
 }
 #endif
@@ -129,7 +129,7 @@ void CopyChanges(FrameCopy copy)
     }
 #endif
     if (copy.everything) {
-        CopyToWindow(0, 0, ClientRect.right, ClientRect.bottom);
+        CopyToWindow(0, 0, Saver.ClientRect.right, Saver.ClientRect.bottom);
         return;
     }
     for (int i = 0; i < copy.count; ++i)

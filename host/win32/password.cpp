@@ -46,7 +46,7 @@ HMODULE LoadSystemLibrary(const char* name)
 bool VerifyKeepingArithmetic(VerifyScreenSavePwdProc verify)
 {
     const FloatEnvironment saverOwn = SaveFloatEnvironment();
-    const bool answer = verify(SaverWindow) != 0;
+    const bool answer = verify(Saver.Window) != 0;
     RestoreFloatEnvironment(saverOwn);
     return answer;
 }
@@ -80,12 +80,12 @@ bool CheckPassword()
     // The prompt is the system's; while it is up the saver shows its cursor and
     // draws no frames.
     ShowCursor(TRUE);
-    PaintEnabled = false;
+    Saver.PaintEnabled = false;
     const bool answer = verify == nullptr || VerifyKeepingArithmetic(verify);
     ShowCursor(FALSE);
     // Unless the window went while the prompt was up, and its drawing objects with it.
-    if (SaverCloseState != CloseState::Closed)
-        PaintEnabled = true;
+    if (Saver.Close != CloseState::Closed)
+        Saver.PaintEnabled = true;
     // A refused close starts the movement allowance afresh.
     Shared.MouseMoveCount = 0;
 

@@ -18,14 +18,6 @@ int WideOverlayText(const char* utf8, wchar_t* text);
 
 // ---- Window procedure -------------------------------------------------------
 
-// Where the close sequence stands. Asking covers the password prompt, whose own
-// message loop can dispatch another close request to the window.
-enum class CloseState { Running, Asking, Closed };
-extern CloseState SaverCloseState;
-
-// Puts SaverCloseState back to its start value (tests).
-void ResetSaverWindow();
-
 // The close's own work once it may go through: the exit flag, the covers down, the
 // drawing objects freed, painting off, the quit message posted. Also for an end
 // that no one can refuse (the message loop ended without the close).

@@ -1,7 +1,7 @@
 // The saver window's procedure: creation starts the animation, every size change
 // remakes the back buffer and the view values, paint messages reach the painter
 // while the window has the focus, and the inputs of the mode end the saver through
-// one close sequence that asks the password first. Writes SaverCloseState and
+// one close sequence that asks the password first. Writes Saver.Close and
 // the shared window variables of host.h. Main thread only.
 #include "host/win32/covers.h"
 #include "render/frame.h"
@@ -10,24 +10,24 @@
 
 void OnCreate()
 {
-    PaintEnabled = true;
-    StartOfSaver.settings = Shared;
-    StartSaver(StartOfSaver);
+    Saver.PaintEnabled = true;
+    Saver.Start.settings = Shared;
+    StartSaver(Saver.Start);
 }
 
 // The objects of the back buffer go DC first: a bitmap that is still selected into
 // a device context cannot be deleted.
 static void FreeDrawingObjects(HWND window)
 {
-    if (WindowDC != nullptr)
-        ReleaseDC(window, WindowDC);
-    if (BackDC != nullptr)
-        DeleteDC(BackDC);
-    if (BackBitmap != nullptr)
-        DeleteObject(BackBitmap);
-    WindowDC = nullptr;
-    BackDC = nullptr;
-    BackBitmap = nullptr;
+    if (Saver.WindowDC != nullptr)
+        ReleaseDC(window, Saver.WindowDC);
+    if (Saver.BackDC != nullptr)
+        DeleteDC(Saver.BackDC);
+    if (Saver.BackBitmap != nullptr)
+        DeleteObject(Saver.BackBitmap);
+    Saver.WindowDC = nullptr;
+    Saver.BackDC = nullptr;
+    Saver.BackBitmap = nullptr;
     Host.BackBuffer = PixelBuffer{nullptr, 0, 0, 0};
 }
 
@@ -43,37 +43,37 @@ static HBITMAP MakeBackBitmap(int32_t width, int32_t height, void** bits)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    return CreateDIBSection(WindowDC, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+    return CreateDIBSection(Saver.WindowDC, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
 void OnSize(HWND window)
 {
     FreeDrawingObjects(window);
-    GetClientRect(window, &ClientRect);
-    WindowDC = GetDC(window);
-    BackDC = CreateCompatibleDC(WindowDC);
-    SetTextColor(BackDC, RGB(255, 255, 255));
+    GetClientRect(window, &Saver.ClientRect);
+    Saver.WindowDC = GetDC(window);
+    Saver.BackDC = CreateCompatibleDC(Saver.WindowDC);
+    SetTextColor(Saver.BackDC, RGB(255, 255, 255));
     // The overlay's text is drawn on black.
-    SetBkColor(BackDC, RGB(0, 0, 0));
+    SetBkColor(Saver.BackDC, RGB(0, 0, 0));
     void* bits = nullptr;
-    BackBitmap = MakeBackBitmap(ClientRect.right, ClientRect.bottom, &bits);
+    Saver.BackBitmap = MakeBackBitmap(Saver.ClientRect.right, Saver.ClientRect.bottom, &bits);
     PixelBuffer buffer = {nullptr, 0, 0, 0};
-    if (BackBitmap != nullptr) {
-        buffer = PixelBuffer{static_cast<uint32_t*>(bits), ClientRect.right, ClientRect.bottom,
-                             ClientRect.right};
-        SelectObject(BackDC, BackBitmap);
+    if (Saver.BackBitmap != nullptr) {
+        buffer = PixelBuffer{static_cast<uint32_t*>(bits), Saver.ClientRect.right, Saver.ClientRect.bottom,
+                             Saver.ClientRect.right};
+        SelectObject(Saver.BackDC, Saver.BackBitmap);
     }
     ResizeSaver(buffer);
 }
 
 void FinishClose()
 {
-    SaverCloseState = CloseState::Closed;
+    Saver.Close = CloseState::Closed;
     ExitRequested = true;
     WritePaintCount();
     RemoveCovers();
-    FreeDrawingObjects(SaverWindow);
-    PaintEnabled = false;
+    FreeDrawingObjects(Saver.Window);
+    Saver.PaintEnabled = false;
     PostQuitMessage(0);
 }
 
@@ -81,16 +81,16 @@ void FinishClose()
 // its work, or while the password prompt it started is still up, it does nothing.
 void CloseSaver()
 {
-    if (SaverCloseState != CloseState::Running)
+    if (Saver.Close != CloseState::Running)
         return;
-    SaverCloseState = CloseState::Asking;
+    Saver.Close = CloseState::Asking;
     bool mayClose = CheckPassword();
     // The prompt dispatches the window's messages: should the window have gone
     // meanwhile, its destruction has finished the close already.
-    if (SaverCloseState != CloseState::Asking)
+    if (Saver.Close != CloseState::Asking)
         return;
     if (!mayClose) {
-        SaverCloseState = CloseState::Running;
+        Saver.Close = CloseState::Running;
         MarkViewLost();  // the prompt was over the window
         return;
     }
@@ -160,12 +160,12 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     // Once the close has gone through, the drawing objects are gone for good: a
     // late size or focus message must neither remake them nor let a paint in.
     case WM_SIZE:
-        if (SaverCloseState != CloseState::Closed)
+        if (Saver.Close != CloseState::Closed)
             OnSize(window);
         break;
     case WM_SETFOCUS:
-        if (SaverCloseState != CloseState::Closed) {
-            PaintEnabled = true;
+        if (Saver.Close != CloseState::Closed) {
+            Saver.PaintEnabled = true;
             MarkViewLost();  // whatever took the focus may have covered the window
         }
         break;
@@ -175,22 +175,22 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         MarkViewLost();
         break;
     case WM_KILLFOCUS:
-        PaintEnabled = false;
+        Saver.PaintEnabled = false;
         break;
     case WM_PAINT:
-        if (PaintEnabled)
+        if (Saver.PaintEnabled)
             PaintFrame();
         break;
     case WM_NCDESTROY:
-        PaintEnabled = false;
+        Saver.PaintEnabled = false;
         // Nothing in the saver destroys its own window without a close that was
         // let through; should it go anyway, a saver without a window must not
         // linger.
-        if (SaverCloseState != CloseState::Closed)
+        if (Saver.Close != CloseState::Closed)
             FinishClose();
         break;
     case WM_DISPLAYCHANGE:
-        if (SaverCloseState != CloseState::Closed)
+        if (Saver.Close != CloseState::Closed)
             FollowDisplayLayout();
         break;
     default:

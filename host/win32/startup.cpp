@@ -1,12 +1,11 @@
 // Start-up: the clock seed, the mode from the command line, the settings, and then
 // the password-change dialog, the settings dialog or the saver window with its
-// frame timer and message loop. Owns CommandArg, PreviousActiveWindow and
-// ParentRect; writes PreviewMode and SaverWindow. Main thread only.
+// frame timer and message loop. Owns Startup; writes PreviewMode and Saver.Window.
+// Main thread only.
 #include "host/win32/covers.h"
 #include "types/decimal.h"
 #include "host/win32/host.h"
 #include "render/frame.h"
-#include "types/random.h"
 #include "host/win32/saver.h"
 #include "host/win32/startup.h"
 
@@ -14,12 +13,7 @@ const char SaverClassName[] = "Zentrix";
 const char SaverTitle[] = "Zentrix Screen Saver";
 const char FullScreenMutexName[] = "ZentrixFullScreenSaver";
 
-const char* CommandArg = "";
-HWND PreviousActiveWindow = nullptr;
-RECT ParentRect = {0, 0, 0, 0};
-
-// The full-screen saver's hold on FullScreenMutexName, from its start to its close.
-static HANDLE FullScreenMutex = nullptr;
+StartupState Startup;
 
 uint32_t ClockSeed(const SYSTEMTIME& t)
 {
@@ -105,7 +99,7 @@ static bool AnotherSaverRuns(bool fullScreen)
             CloseHandle(mutex);
             return true;
         }
-        FullScreenMutex = mutex;
+        Startup.FullScreenMutex = mutex;
     } else {
         HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, FullScreenMutexName);
         if (mutex != nullptr) {
@@ -125,7 +119,7 @@ void RunMessageLoop()
     }
     // A quit that another program posted, or a fetch that failed: the end nobody
     // asked the password for still takes the covers down and stops the timer.
-    if (SaverCloseState != CloseState::Closed)
+    if (Saver.Close != CloseState::Closed)
         FinishClose();
 }
 
@@ -146,74 +140,80 @@ HWND PreviewParent(const char* text)
     return parent;
 }
 
-// The saver window, from the single-instance test to the restored system state.
-// Returns false when it ended before the message loop.
-static bool RunSaver(SaverMode mode)
+// ok, or the message that says what went wrong, and false.
+static bool OrSay(bool ok, const char* text)
 {
-    bool fullScreen = mode == SaverMode::FullScreen;
-    if (AnotherSaverRuns(fullScreen))
-        return false;
-    if (!RegisterSaverClass()) {
-        ShowError(NoClassText);
-        return false;
-    }
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    ParentRect = RECT{0, 0, 0, 0};
-    if (fullScreen) {
-        PreviousActiveWindow = GetActiveWindow();
-        // Created 0 x 0: showing it maximised gives the popup the screen's size,
-        // whatever that is, and the size handler makes the back buffer then.
-        SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0,
-                                      ParentRect.right - ParentRect.left,
-                                      ParentRect.bottom - ParentRect.top, nullptr, nullptr,
-                                      instance, nullptr);
-    } else {
-        HWND parent = PreviewParent(Argument(2));
-        // The inside of the parent: a framed parent's frame is not the preview's.
-        if (!GetClientRect(parent, &ParentRect))
-            ParentRect = RECT{0, 0, 0, 0};
-        Shared.PreviewMode = true;
-        SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle,
-                                      WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
-                                      ParentRect.right - ParentRect.left,
-                                      ParentRect.bottom - ParentRect.top, parent, nullptr,
-                                      instance, nullptr);
-    }
-    if (SaverWindow == nullptr) {
-        ShowError(NoWindowText);
-        return false;
-    }
-    if (fullScreen)
-        ShowCursor(FALSE);
-    ShowWindow(SaverWindow, fullScreen ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
-    if (fullScreen) {
-        SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
-        CoverOtherMonitors();
-    }
-    UpdateWindow(SaverWindow);
+    if (!ok)
+        ShowError(text);
+    return ok;
+}
 
-    // Receives the timer thread's id and then the previous screen-saver state;
-    // nothing reads it.
-    DWORD scratch = 0;
-    HANDLE timer = CreateThread(nullptr, 0, FrameTimerThread, nullptr, 0, &scratch);
+// The window's first paint, then the frame timer.
+static void StartFrameTimer()
+{
+    UpdateWindow(Saver.Window);
+    // Receives the timer thread's id; nothing reads it.
+    DWORD id = 0;
+    HANDLE timer = CreateThread(nullptr, 0, FrameTimerThread, nullptr, 0, &id);
     if (timer != nullptr)
         CloseHandle(timer);  // never waited for; it ends with the process
-    if (fullScreen)
-        SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &scratch, 0);
+}
 
+// The full-screen saver, from the single-instance test to the restored system
+// state. Returns false when it ended before the message loop.
+static bool RunFullScreen()
+{
+    if (AnotherSaverRuns(true) || !OrSay(RegisterSaverClass(), NoClassText))
+        return false;
+    Startup.PreviousActiveWindow = GetActiveWindow();
+    // Created 0 x 0: showing it maximised gives the popup the screen's size,
+    // whatever that is, and the size handler makes the back buffer then.
+    Saver.Window = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    if (!OrSay(Saver.Window != nullptr, NoWindowText))
+        return false;
+    ShowCursor(FALSE);
+    ShowWindow(Saver.Window, SW_SHOWMAXIMIZED);
+    SetWindowPos(Saver.Window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+    CoverOtherMonitors();
+    StartFrameTimer();
+    // Receives the previous screen-saver state; nothing reads it.
+    DWORD previous = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
     RunMessageLoop();
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
+    // The window goes before the desktop's redraw, and with it and the mutex the
+    // saver's claim: a full-screen start while the redraw is awaited runs.
+    DestroyWindow(Saver.Window);
+    if (Startup.FullScreenMutex != nullptr)
+        CloseHandle(Startup.FullScreenMutex);
+    Startup.FullScreenMutex = nullptr;
+    RedrawDesktop();
+    return true;
+}
 
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &scratch, 0);
-    if (fullScreen) {
-        // The window goes before the desktop's redraw, and with it and the mutex the
-        // saver's claim: a full-screen start while the redraw is awaited runs.
-        DestroyWindow(SaverWindow);
-        if (FullScreenMutex != nullptr)
-            CloseHandle(FullScreenMutex);
-        FullScreenMutex = nullptr;
-        RedrawDesktop();
-    }
+// The preview in the parent that argument 2 names, until its close. Returns false
+// when it ended before the message loop.
+static bool RunPreview()
+{
+    if (AnotherSaverRuns(false) || !OrSay(RegisterSaverClass(), NoClassText))
+        return false;
+    HWND parent = PreviewParent(Argument(2));
+    // The inside of the parent: a framed parent's frame is not the preview's.
+    if (!GetClientRect(parent, &Startup.ParentRect))
+        Startup.ParentRect = RECT{0, 0, 0, 0};
+    Shared.PreviewMode = true;
+    Saver.Window = CreateWindowExA(0, SaverClassName, SaverTitle, WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, 0,
+                                   Startup.ParentRect.right - Startup.ParentRect.left,
+                                   Startup.ParentRect.bottom - Startup.ParentRect.top, parent, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    if (!OrSay(Saver.Window != nullptr, NoWindowText))
+        return false;
+    ShowWindow(Saver.Window, SW_SHOWNORMAL);
+    StartFrameTimer();
+    RunMessageLoop();
+    DWORD previous = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
     return true;
 }
 
@@ -221,13 +221,13 @@ int RunZentrix()
 {
     SYSTEMTIME now;
     GetSystemTime(&now);
-    StartOfSaver.seed = ClockSeed(now);
+    Saver.Start.seed = ClockSeed(now);
 
-    Arguments = SplitCommandLine(GetCommandLineA());
-    CommandArg = NormaliseCommandArg(Argument(1));
+    Saver.Arguments = SplitCommandLine(GetCommandLineA());
+    Startup.CommandArg = NormaliseCommandArg(Argument(1));
     LoadSettings();
 
-    SaverMode mode = ModeOf(CommandArg);
+    SaverMode mode = ModeOf(Startup.CommandArg);
     switch (mode) {
     case SaverMode::ChangePassword:
         ChangePassword();
@@ -238,11 +238,14 @@ int RunZentrix()
         DialogBoxParamW(GetModuleHandleW(nullptr), L"About", nullptr, SettingsDialogProc, 0);
         break;
     case SaverMode::FullScreen:
+        if (!RunFullScreen())
+            return 0;
+        break;
     case SaverMode::Preview:
-        if (!RunSaver(mode))
+        if (!RunPreview())
             return 0;
         break;
     }
-    SetActiveWindow(PreviousActiveWindow);
+    SetActiveWindow(Startup.PreviousActiveWindow);
     return 0;
 }

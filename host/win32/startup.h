@@ -9,9 +9,15 @@
 
 enum class SaverMode { ChangePassword, FullScreen, Preview, Settings };
 
-extern const char* CommandArg;          // argument 1 without its first character
-extern HWND PreviousActiveWindow;       // full screen: the active window before ours
-extern RECT ParentRect;                 // preview: the parent's client area
+// The start-up's own state; the member initialisers are the start values.
+struct StartupState {
+    const char* CommandArg = "";           // argument 1 without its first character
+    HWND PreviousActiveWindow = nullptr;   // full screen: the active window before ours
+    RECT ParentRect = {0, 0, 0, 0};        // preview: the parent's client area
+    // The full-screen saver's hold on FullScreenMutexName, from its start to its close.
+    HANDLE FullScreenMutex = nullptr;
+};
+extern StartupState Startup;
 
 // Milliseconds since midnight of the given time.
 uint32_t ClockSeed(const SYSTEMTIME& t);

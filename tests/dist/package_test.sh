@@ -3,9 +3,9 @@
 # no error; apt resolves its dependencies from Debian's archive for a machine that
 # has none of them; dpkg -i installs it into a scratch root whose package database
 # is a copy of this machine's (so the dependencies are there, as after apt); the
-# installed hack runs under the real daemon once ~/.xscreensaver is set up as the
-# package's README.Debian says, on a fresh account and on one whose list the
-# settings wrote; dpkg -P leaves no file of it. The scratch root is a folder that
+# installed hack runs under the real daemon once the package's zentrix-xscreensaver
+# (which README.Debian names) has added it to each kind of ~/.xscreensaver; dpkg -P
+# leaves no file of it. The scratch root is a folder that
 # goes at the end, whatever happens, so nothing of the install outlives the test.
 #   package_test.sh DEB NATIVE_BUILD
 set -u
@@ -55,11 +55,16 @@ grep -q 'Copyright: 2026 the Zentrix authors' "$s/usr/share/doc/zentrix/copyrigh
   grep -q '^License: Expat' "$s/usr/share/doc/zentrix/copyright" || say_fail "the copyright file is not the MIT licence's"
 zcat "$s/usr/share/man/man6/zentrix.6.gz" 2>/dev/null | grep -q '^\.TH ' || say_fail "the man page is not a compressed page"
 
-# ---- The installed hack under the daemon, set up as README.Debian says --------------
+# ---- The installed hack under the daemon, after the package's command --------------
+# For each kind of ~/.xscreensaver: none, one without a list, the list that
+# xscreensaver-settings writes, and that list once the command has added zentrix
+# (then a second add changes nothing).
 readme=$s/usr/share/doc/zentrix/README.Debian
-fresh=$(grep -E "^ +printf .* > ~/\.xscreensaver$" "$readme" | sed 's/^ *//')
-added=$(grep -E "^ +sed -i .* ~/\.xscreensaver$" "$readme" | sed 's/^ *//')
-[ -n "$fresh" ] && [ -n "$added" ] || say_fail "README.Debian has not the two ~/.xscreensaver steps"
+list=$s/usr/bin/zentrix-xscreensaver
+grep -q '^ *zentrix-xscreensaver add$' "$readme" && grep -q '^ *zentrix-xscreensaver remove$' "$readme" ||
+  say_fail "README.Debian does not give zentrix-xscreensaver add and remove"
+[ -x "$list" ] || say_fail "not installed: /usr/bin/zentrix-xscreensaver"
+printf 'timeout:\t0:10:00\nlock:\t\tFalse\n' >"$dir/fresh"
 # A list as xscreensaver-settings writes it: the programs line ends in a backslash,
 # then one hack a line.
 cat >"$dir/written" <<'CONF'
@@ -78,12 +83,18 @@ programs:								      \
 
 
 CONF
-chmod 644 "$dir/written"
-for case in fresh written; do
-  if [ "$case" = fresh ]; then setup=$fresh; else setup="cp $dir/written ~/.xscreensaver && $added"; fi
-  echo "package_test: the daemon after the $case account's step: $setup"
+chmod 644 "$dir/fresh" "$dir/written"
+for case in missing fresh written listed; do
+  case $case in
+    missing) setup="$list add" ;;
+    fresh) setup="cp $dir/fresh ~/.xscreensaver && $list add" ;;
+    written) setup="cp $dir/written ~/.xscreensaver && $list add" ;;
+    listed) setup="cp $dir/written ~/.xscreensaver && $list add && cp ~/.xscreensaver ~/once &&
+                   $list add && cmp ~/once ~/.xscreensaver" ;;
+  esac
+  echo "package_test: the daemon with a ~/.xscreensaver $case: $setup"
   ZX_HOME_SETUP=$setup "$root/tools/with-xvfb.sh" "$root/tests/x11/daemon_test.sh" "$hack" \
-    "$build/tests/x11/screen_shot" || say_fail "the installed hack under the daemon, $case account"
+    "$build/tests/x11/screen_shot" || say_fail "the installed hack under the daemon, ~/.xscreensaver $case"
 done
 
 # ---- dpkg -P leaves nothing ----------------------------------------------------------

@@ -86,8 +86,8 @@ LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     const LRESULT result = SaverWindowProc(window, message, wParam, lParam);
     if (message == WM_CREATE)
         Events.push_back(Event{Event::Create, SoftRun.Tick, 0, 0, -1});
-    if (message == WM_SIZE && SaverCloseState != CloseState::Closed)
-        Events.push_back(Event{Event::Size, SoftRun.Tick, ClientRect.right, ClientRect.bottom, -1});
+    if (message == WM_SIZE && Saver.Close != CloseState::Closed)
+        Events.push_back(Event{Event::Size, SoftRun.Tick, Saver.ClientRect.right, Saver.ClientRect.bottom, -1});
     if (message == WM_PAINT && Frame.FrameCount != frames)
         Events.push_back(Event{Event::Paint, SoftRun.Tick, 0, 0, -1});
     return result;
@@ -200,8 +200,7 @@ protected:
         Events.clear();
         Captures.clear();
         PromptMessage = 0;
-        ResetHostState();
-        ResetSaverWindow();
+        ResetHost();
         OpenRun(RunSetup{});
         SetUsePassword(false);
         ClearPasswordModule();
@@ -236,13 +235,13 @@ TEST_P(PaintPath, TheScreenShowsTheSoftwareRunFrameForFrame)
     OpenRun(SetupOf(c));
     SoftRun.Tick = 5000;
     // The saver's window starts the core as the run would: its seed, its clock.
-    StartOfSaver.seed = SetupOf(c).seed;
-    StartOfSaver.tickCount = RunTickCount;
+    Saver.Start.seed = SetupOf(c).seed;
+    Saver.Start.tickCount = RunTickCount;
     window = CreateWindowExA(0, RecorderClass, "Zentrix paint path", WS_POPUP, WindowOrigin.x,
                              WindowOrigin.y, c.width, c.height, nullptr, nullptr,
                              GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
-    SaverWindow = window;
+    Saver.Window = window;
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
@@ -259,7 +258,7 @@ TEST_P(PaintPath, TheScreenShowsTheSoftwareRunFrameForFrame)
             SetPasswordAnswer(false);
             PromptMessage = RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE);
             SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
-            ASSERT_EQ(SaverCloseState, CloseState::Running) << "the refusal let the close through";
+            ASSERT_EQ(Saver.Close, CloseState::Running) << "the refusal let the close through";
             ASSERT_EQ(PasswordCalls(), 1u) << "no prompt";
             // The system gives the focus back to the window below the prompt.
             SetForegroundWindow(window);

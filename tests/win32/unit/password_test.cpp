@@ -35,7 +35,7 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 {
     if (message == PromptMessage && PromptMessage != 0) {
         ++Prompt.messages;
-        Prompt.paintEnabled = PaintEnabled;
+        Prompt.paintEnabled = Saver.PaintEnabled;
         Prompt.cursorCount = CursorCount();
         return 0;
     }
@@ -71,7 +71,7 @@ protected:
         SetPasswordAnswer(true);
 
         ResetCore();
-        ResetHostState();
+        ResetHost();
         PromptMessage = RegisterWindowMessageA(ZX_PASSWORD_PROMPT_MESSAGE);
         Prompt = PromptView{};
         WNDCLASSA wc{};
@@ -79,11 +79,11 @@ protected:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ZentrixPasswordOwner";
         RegisterClassA(&wc);
-        SaverWindow = CreateWindowA("ZentrixPasswordOwner", "owner", WS_POPUP, 0, 0, 10, 10,
+        Saver.Window = CreateWindowA("ZentrixPasswordOwner", "owner", WS_POPUP, 0, 0, 10, 10,
                                     nullptr, nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(SaverWindow, nullptr);
+        ASSERT_NE(Saver.Window, nullptr);
         // A running saver: painting on, some movement counted.
-        PaintEnabled = true;
+        Saver.PaintEnabled = true;
         Shared.MouseMoveCount = 3;
         ownArithmetic = SaveFloatEnvironment();
     }
@@ -91,7 +91,7 @@ protected:
     void TearDown() override
     {
         RestoreFloatEnvironment(ownArithmetic);  // whatever a failed case left
-        DestroyWindow(SaverWindow);
+        DestroyWindow(Saver.Window);
         DeleteFileW(beside.c_str());
         EXPECT_TRUE(RestoreFile(SystemPasswordModule(), backup));
         if (switchExisted)
@@ -100,7 +100,7 @@ protected:
             RegDeleteKeyValueA(HKEY_CURRENT_USER, DesktopKey, SwitchName);
         RestoreKeyState(savedModuleKey);
         ResetCore();
-        ResetHostState();
+        ResetHost();
     }
 
     void SwitchOn() { ASSERT_TRUE(WriteDwordValue(HKEY_CURRENT_USER, DesktopKey, SwitchName, 1)); }
@@ -108,7 +108,7 @@ protected:
     // The state a check that never reached the prompt leaves: nothing touched.
     void ExpectUntouched(const char* name)
     {
-        EXPECT_TRUE(PaintEnabled) << name;
+        EXPECT_TRUE(Saver.PaintEnabled) << name;
         EXPECT_EQ(Shared.MouseMoveCount, 3) << name;
         EXPECT_EQ(ReadPasswordRecord().loads, 0u) << name << ": the module was loaded";
         EXPECT_EQ(ReadPasswordRecord().calls, 0u) << name;
@@ -152,7 +152,7 @@ TEST_F(PasswordCheck, TheSwitchDecidesWhetherToAsk)
         }
         ClearPasswordRecord();
         SetPasswordAnswer(false);
-        PaintEnabled = true;
+        Saver.PaintEnabled = true;
         Shared.MouseMoveCount = 3;
         EXPECT_EQ(CheckPassword(), !c.asks) << c.name;
         EXPECT_EQ(ReadPasswordRecord().calls, c.asks ? 1u : 0u) << c.name;
@@ -168,14 +168,14 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
     for (bool accept : {false, true, false}) {
         ClearPasswordRecord();
         SetPasswordAnswer(accept);
-        PaintEnabled = true;
+        Saver.PaintEnabled = true;
         Shared.MouseMoveCount = 3;
         Prompt = PromptView{};
         EXPECT_EQ(CheckPassword(), accept);
 
         const PasswordRecord record = ReadPasswordRecord();
         EXPECT_EQ(record.calls, 1u);
-        EXPECT_EQ(record.owner, static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(SaverWindow)));
+        EXPECT_EQ(record.owner, static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(Saver.Window)));
         EXPECT_TRUE(SameFile(record.loadedFrom, SystemPasswordModule())) << record.loadedFrom;
         // While the prompt was up: cursor shown, no painting.
         EXPECT_EQ(Prompt.messages, 1);
@@ -184,7 +184,7 @@ TEST_F(PasswordCheck, TheAnswerFollowsThePrompt)
         // Afterwards: cursor hidden again, painting back, a fresh movement allowance,
         // and the module released.
         EXPECT_EQ(CursorCount(), cursorBefore);
-        EXPECT_TRUE(PaintEnabled);
+        EXPECT_TRUE(Saver.PaintEnabled);
         EXPECT_EQ(Shared.MouseMoveCount, 0);
         EXPECT_EQ(GetModuleHandleW(SystemPasswordModule().c_str()), nullptr);
     }
@@ -232,7 +232,7 @@ TEST_F(PasswordCheck, AModuleWithoutTheFunctionLetsTheSaverClose)
     EXPECT_EQ(ReadPasswordRecord().loads, 1u);
     EXPECT_EQ(ReadPasswordRecord().calls, 0u);
     EXPECT_EQ(CursorCount(), cursorBefore);
-    EXPECT_TRUE(PaintEnabled);
+    EXPECT_TRUE(Saver.PaintEnabled);
     EXPECT_EQ(Shared.MouseMoveCount, 0);
 }
 
@@ -347,8 +347,8 @@ TEST(ChangePassword, CallsTheSystemChangeDialogWithTheHandleFromTheCommandLine)
     };
     const FloatEnvironment own = SaveFloatEnvironment();
     for (const Case& c : cases) {
-        ResetHostState();
-        Arguments = SplitCommandLine(c.line);
+        ResetHost();
+        Saver.Arguments = SplitCommandLine(c.line);
         Change = ChangeCall{};
         ChangePassword();
         // The saver's own settings, whatever the dialog left.
@@ -364,7 +364,7 @@ TEST(ChangePassword, CallsTheSystemChangeDialogWithTheHandleFromTheCommandLine)
         EXPECT_EQ(Change.reserved2, 0u);
     }
     RemoveDetour(&detour);
-    ResetHostState();
+    ResetHost();
 }
 
 // ---- ChangePassword without the library or without the function ----------------
@@ -440,9 +440,9 @@ TEST(ChangePasswordChild, Run)
         ASSERT_EQ(GetProcAddress(mpr, "PwdChangePasswordA"), nullptr);
         FreeLibrary(mpr);
     }
-    Arguments = SplitCommandLine("Zentrix.scr /a 1234");
+    Saver.Arguments = SplitCommandLine("Zentrix.scr /a 1234");
     ChangePassword();
-    ResetHostState();
+    ResetHost();
 }
 
 TEST_F(ChangePasswordMissing, NoLibraryDoesNothing)

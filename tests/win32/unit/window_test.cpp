@@ -141,18 +141,18 @@ protected:
     void SetUp() override
     {
         RegDeleteKeyValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", "ScreenSaveUsePassword");
-        ResetHostState();
+        ResetHost();
         ResetCore();
-        ResetSaverWindow();
         Host.TickCount = SystemTickCount;
-        SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
+        Saver.Window = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(SaverWindow, nullptr);
+        ASSERT_NE(Saver.Window, nullptr);
     }
     void TearDown() override
     {
-        ResetCovers();
-        DestroyWindow(SaverWindow);
+        RemoveCovers();
+        Covers = CoverState{};
+        DestroyWindow(Saver.Window);
         DrainQuit();
     }
     // The number of quit messages waiting for this thread, which it takes away. Only
@@ -169,7 +169,7 @@ protected:
 
 TEST_F(SaverWindowTest, CreationStartsPaintingAndASizeMakesTheBackBufferAndView)
 {
-    EXPECT_TRUE(PaintEnabled);
+    EXPECT_TRUE(Saver.PaintEnabled);
     // Created 0 x 0, as the full-screen window is before it is shown maximised.
     EXPECT_EQ(Drawing.CenterX, 0);
     EXPECT_EQ(Drawing.ScaleX, 0.0f);
@@ -186,75 +186,75 @@ TEST_F(SaverWindowTest, CreationStartsPaintingAndASizeMakesTheBackBufferAndView)
         {0, 0, 0, 0, 0.0f, 0.0f},
     };
     for (const auto& s : sizes) {
-        SetWindowPos(SaverWindow, nullptr, 0, 0, s.w, s.h, SWP_NOMOVE | SWP_NOZORDER);
-        EXPECT_EQ(ClientRect.right, s.w);
-        EXPECT_EQ(ClientRect.bottom, s.h);
+        SetWindowPos(Saver.Window, nullptr, 0, 0, s.w, s.h, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(Saver.ClientRect.right, s.w);
+        EXPECT_EQ(Saver.ClientRect.bottom, s.h);
         EXPECT_EQ(Drawing.CenterX, s.centerX);
         EXPECT_EQ(Drawing.CenterY, s.centerY);
         EXPECT_EQ(Drawing.ScaleX, s.scaleX);
         EXPECT_EQ(Drawing.ScaleY, s.scaleY);
-        EXPECT_NE(WindowDC, nullptr);
-        EXPECT_NE(BackDC, nullptr);
-        EXPECT_NE(BackBitmap, nullptr);
-        EXPECT_EQ(GetCurrentObject(BackDC, OBJ_BITMAP), BackBitmap);
-        EXPECT_EQ(GetTextColor(BackDC), RGB(255, 255, 255));
-        EXPECT_EQ(GetBkColor(BackDC), RGB(0, 0, 0));
+        EXPECT_NE(Saver.WindowDC, nullptr);
+        EXPECT_NE(Saver.BackDC, nullptr);
+        EXPECT_NE(Saver.BackBitmap, nullptr);
+        EXPECT_EQ(GetCurrentObject(Saver.BackDC, OBJ_BITMAP), Saver.BackBitmap);
+        EXPECT_EQ(GetTextColor(Saver.BackDC), RGB(255, 255, 255));
+        EXPECT_EQ(GetBkColor(Saver.BackDC), RGB(0, 0, 0));
     }
 }
 
 TEST_F(SaverWindowTest, FocusGatesPainting)
 {
-    SendMessageA(SaverWindow, WM_KILLFOCUS, 0, 0);
-    EXPECT_FALSE(PaintEnabled);
-    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    SendMessageA(Saver.Window, WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(Saver.PaintEnabled);
+    SendMessageA(Saver.Window, WM_PAINT, 0, 0);
     EXPECT_EQ(Frame.FrameCount, 0);
-    SendMessageA(SaverWindow, WM_SETFOCUS, 0, 0);
-    EXPECT_TRUE(PaintEnabled);
-    SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
-    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    SendMessageA(Saver.Window, WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(Saver.PaintEnabled);
+    SetWindowPos(Saver.Window, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageA(Saver.Window, WM_PAINT, 0, 0);
     EXPECT_EQ(Frame.FrameCount, 1);
 }
 
 TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
 {
-    SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(Saver.Window, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
     CloseSaver();
-    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(Saver.Close, CloseState::Closed);
     EXPECT_TRUE(ExitRequested);
-    EXPECT_FALSE(PaintEnabled);
-    EXPECT_EQ(BackDC, nullptr);
-    EXPECT_EQ(BackBitmap, nullptr);
-    EXPECT_EQ(WindowDC, nullptr);
+    EXPECT_FALSE(Saver.PaintEnabled);
+    EXPECT_EQ(Saver.BackDC, nullptr);
+    EXPECT_EQ(Saver.BackBitmap, nullptr);
+    EXPECT_EQ(Saver.WindowDC, nullptr);
 
     // What the frame timer posts once it sees ExitRequested, and a close request
     // that comes in before the quit message is fetched.
-    SendMessageA(SaverWindow, WM_DESTROY, 0, 0);
-    SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
-    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
+    SendMessageA(Saver.Window, WM_DESTROY, 0, 0);
+    SendMessageA(Saver.Window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(Saver.Window, WM_PAINT, 0, 0);
     EXPECT_EQ(Frame.FrameCount, 0) << "painted with freed objects";
 
     // Late size and focus messages must not bring the back buffer or painting back:
     // nothing would free them again.
-    SetWindowPos(SaverWindow, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
-    SendMessageA(SaverWindow, WM_SETFOCUS, 0, 0);
-    SendMessageA(SaverWindow, WM_PAINT, 0, 0);
-    EXPECT_EQ(BackDC, nullptr);
-    EXPECT_EQ(WindowDC, nullptr);
-    EXPECT_FALSE(PaintEnabled);
+    SetWindowPos(Saver.Window, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageA(Saver.Window, WM_SETFOCUS, 0, 0);
+    SendMessageA(Saver.Window, WM_PAINT, 0, 0);
+    EXPECT_EQ(Saver.BackDC, nullptr);
+    EXPECT_EQ(Saver.WindowDC, nullptr);
+    EXPECT_FALSE(Saver.PaintEnabled);
     EXPECT_EQ(Frame.FrameCount, 0);
     EXPECT_EQ(DrainQuit(), 1);
-    EXPECT_TRUE(IsWindow(SaverWindow));
+    EXPECT_TRUE(IsWindow(Saver.Window));
 }
 
 TEST_F(SaverWindowTest, EveryFormOfTheSystemCloseRunsTheCloseOnceAndKeepsTheWindow)
 {
     for (WPARAM command : {WPARAM(SC_CLOSE), WPARAM(SC_CLOSE | 1), WPARAM(SC_CLOSE | 0xF)}) {
-        ResetSaverWindow();
+        Saver.Close = CloseState::Running;
         ExitRequested = false;
-        SendMessageA(SaverWindow, WM_SYSCOMMAND, command, 0);
-        EXPECT_EQ(SaverCloseState, CloseState::Closed) << std::hex << command;
+        SendMessageA(Saver.Window, WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(Saver.Close, CloseState::Closed) << std::hex << command;
         EXPECT_EQ(DrainQuit(), 1) << std::hex << command;
-        EXPECT_TRUE(IsWindow(SaverWindow)) << "the default handling destroyed it";
+        EXPECT_TRUE(IsWindow(Saver.Window)) << "the default handling destroyed it";
     }
 }
 
@@ -270,9 +270,9 @@ TEST_F(SaverWindowTest, InputOfTheFullScreenMode)
         {WM_SYSKEYDOWN, VK_MENU, false}, {WM_CHAR, 'a', false},
     };
     for (const auto& in : inputs) {
-        ResetSaverWindow();
-        SendMessageA(SaverWindow, in.message, in.wParam, 0);
-        EXPECT_EQ(SaverCloseState == CloseState::Closed, in.closes) << std::hex << in.message;
+        Saver.Close = CloseState::Running;
+        SendMessageA(Saver.Window, in.message, in.wParam, 0);
+        EXPECT_EQ(Saver.Close == CloseState::Closed, in.closes) << std::hex << in.message;
         DrainQuit();
     }
 }
@@ -282,29 +282,29 @@ TEST_F(SaverWindowTest, PreviewIgnoresInputButNotTheSystemClose)
     Shared.PreviewMode = true;
     Shared.MouseSens = 1;
     for (UINT message : {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEWHEEL})
-        SendMessageA(SaverWindow, message, 0, 0);
+        SendMessageA(Saver.Window, message, 0, 0);
     for (int i = 0; i < 10; ++i)
-        SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Running);
+        SendMessageA(Saver.Window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Running);
     EXPECT_EQ(Shared.MouseMoveCount, 0);
-    SendMessageA(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    SendMessageA(Saver.Window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Closed);
 }
 
 TEST_F(SaverWindowTest, MouseMovesCountOnlyWithMouseSens)
 {
     Shared.MouseSens = 0;
     for (int i = 0; i < 50; ++i)
-        SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Running);
+        SendMessageA(Saver.Window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Running);
     EXPECT_EQ(Shared.MouseMoveCount, 0);
 
     Shared.MouseSens = 1;
     for (int i = 0; i < 4; ++i)
-        SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Running);
-    SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+        SendMessageA(Saver.Window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Running);
+    SendMessageA(Saver.Window, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Closed);
     EXPECT_EQ(Shared.MouseMoveCount, 5);
 }
 
@@ -351,26 +351,25 @@ protected:
 TEST_F(PromptTest, AWindowDestroyedDuringThePromptStaysClosed)
 {
     for (bool accept : {false, true}) {
-        if (!IsWindow(SaverWindow)) {  // the last round's went
-            ResetSaverWindow();
-            ResetHostState();
-            SaverWindow = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
+        if (!IsWindow(Saver.Window)) {  // the last round's went
+            ResetHost();
+            Saver.Window = CreateWindowExA(0, SaverClassName, SaverTitle, WS_POPUP, 0, 0, 0, 0,
                                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-            ASSERT_NE(SaverWindow, nullptr);
+            ASSERT_NE(Saver.Window, nullptr);
         }
-        SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(Saver.Window, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
         SaverProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-            SaverWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyedInPrompt)));
+            Saver.Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyedInPrompt)));
         SetPasswordAnswer(accept);
         ClearPasswordRecord();
 
-        SendMessageA(SaverWindow, WM_KEYDOWN, 'A', 0);
+        SendMessageA(Saver.Window, WM_KEYDOWN, 'A', 0);
         EXPECT_EQ(ReadPasswordRecord().calls, 1u) << accept;
-        EXPECT_FALSE(IsWindow(SaverWindow)) << accept;
-        EXPECT_EQ(SaverCloseState, CloseState::Closed) << accept;
+        EXPECT_FALSE(IsWindow(Saver.Window)) << accept;
+        EXPECT_EQ(Saver.Close, CloseState::Closed) << accept;
         EXPECT_TRUE(ExitRequested) << accept;
-        EXPECT_FALSE(PaintEnabled) << accept << ": painting on freed objects";
-        EXPECT_EQ(BackDC, nullptr) << accept;
+        EXPECT_FALSE(Saver.PaintEnabled) << accept << ": painting on freed objects";
+        EXPECT_EQ(Saver.BackDC, nullptr) << accept;
         EXPECT_EQ(DrainQuit(), 1) << accept;
     }
 }
@@ -408,18 +407,18 @@ protected:
     void SetUp() override
     {
         SaverWindowTest::SetUp();
-        ListMonitors = ListFakeMonitors;
-        SetWindowPos(SaverWindow, HWND_TOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
+        Covers.List = ListFakeMonitors;
+        SetWindowPos(Saver.Window, HWND_TOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW);
     }
     // The covers match the layout's other monitors, in its order, and are black,
     // topmost windows that never take the activation.
     void ExpectCovers(const MonitorLayout& layout, const char* name)
     {
-        ASSERT_EQ(CoverCount, layout.count - 1) << name;
+        ASSERT_EQ(Covers.Count, layout.count - 1) << name;
         for (int i = 0, c = 0; i < layout.count; ++i) {
             if (i == layout.primary)
                 continue;
-            HWND cover = Covers[c++];
+            HWND cover = Covers.Windows[c++];
             RECT r;
             GetWindowRect(cover, &r);
             EXPECT_TRUE(SameRect(r, layout.monitors[i])) << name << " monitor " << i;
@@ -460,7 +459,7 @@ TEST_F(CoversTest, EveryMonitorButThePrimaryIsCovered)
         CoverOtherMonitors();
         ExpectCovers(l.layout, l.name);
         RemoveCovers();
-        EXPECT_EQ(CoverCount, 0);
+        EXPECT_EQ(Covers.Count, 0);
     }
 }
 
@@ -469,9 +468,9 @@ TEST_F(CoversTest, ThePreviewMakesNone)
     Shared.PreviewMode = true;
     FakeLayout = Layout(0, {Primary, Left, Above});
     CoverOtherMonitors();
-    EXPECT_EQ(CoverCount, 0);
-    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
-    EXPECT_EQ(CoverCount, 0);
+    EXPECT_EQ(Covers.Count, 0);
+    SendMessageA(Saver.Window, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(Covers.Count, 0);
 }
 
 TEST_F(CoversTest, InputOnACoverCountsAsOnTheSaverWindowAndTheCloseTakesThemAway)
@@ -487,31 +486,31 @@ TEST_F(CoversTest, InputOnACoverCountsAsOnTheSaverWindowAndTheCloseTakesThemAway
     };
     FakeLayout = Layout(0, {Primary, Left, Above});
     for (const auto& in : inputs) {
-        ResetSaverWindow();
+        Saver.Close = CloseState::Running;
         RemoveCovers();
         CoverOtherMonitors();
-        ASSERT_EQ(CoverCount, 2);
-        HWND cover = Covers[1];
+        ASSERT_EQ(Covers.Count, 2);
+        HWND cover = Covers.Windows[1];
         SendMessageA(cover, in.message, in.wParam, 0);
-        EXPECT_EQ(SaverCloseState == CloseState::Closed, in.closes) << std::hex << in.message;
-        EXPECT_EQ(CoverCount, in.closes ? 0 : 2) << std::hex << in.message;
+        EXPECT_EQ(Saver.Close == CloseState::Closed, in.closes) << std::hex << in.message;
+        EXPECT_EQ(Covers.Count, in.closes ? 0 : 2) << std::hex << in.message;
         EXPECT_EQ(IsWindow(cover) != FALSE, !in.closes) << std::hex << in.message;
         DrainQuit();
     }
 
     // Moves on covers and on the saver window go toward the same count of five.
-    ResetSaverWindow();
+    Saver.Close = CloseState::Running;
     Shared.MouseMoveCount = 0;
     Shared.MouseSens = 1;
     CoverOtherMonitors();
-    SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
-    SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
-    SendMessageA(SaverWindow, WM_MOUSEMOVE, 0, 0);
-    SendMessageA(Covers[0], WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Running);
-    SendMessageA(Covers[1], WM_MOUSEMOVE, 0, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Closed);
-    EXPECT_EQ(CoverCount, 0);
+    SendMessageA(Covers.Windows[0], WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Covers.Windows[1], WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Saver.Window, WM_MOUSEMOVE, 0, 0);
+    SendMessageA(Covers.Windows[0], WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Running);
+    SendMessageA(Covers.Windows[1], WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Closed);
+    EXPECT_EQ(Covers.Count, 0);
 }
 
 // A quit from elsewhere, or a failed fetch, ends the loop without the close: the
@@ -520,60 +519,60 @@ TEST_F(CoversTest, ALoopEndedWithoutTheCloseFinishesIt)
 {
     FakeLayout = Layout(0, {Primary, Left});
     CoverOtherMonitors();
-    const HWND cover = Covers[0];
-    SetWindowPos(SaverWindow, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
+    const HWND cover = Covers.Windows[0];
+    SetWindowPos(Saver.Window, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
     PostQuitMessage(0);
     RunMessageLoop();
-    EXPECT_EQ(SaverCloseState, CloseState::Closed);
+    EXPECT_EQ(Saver.Close, CloseState::Closed);
     EXPECT_TRUE(ExitRequested);
-    EXPECT_EQ(CoverCount, 0);
+    EXPECT_EQ(Covers.Count, 0);
     EXPECT_FALSE(IsWindow(cover));
-    EXPECT_EQ(BackDC, nullptr);
-    EXPECT_FALSE(PaintEnabled);
+    EXPECT_EQ(Saver.BackDC, nullptr);
+    EXPECT_FALSE(Saver.PaintEnabled);
 }
 
 TEST_F(CoversTest, ALayoutChangeCoversTheNewLayoutAndResizesTheSaverWindow)
 {
     FakeLayout = Layout(0, {Primary, Right});
     CoverOtherMonitors();
-    const HWND oldCover = Covers[0];
+    const HWND oldCover = Covers.Windows[0];
 
     const RECT LargerPrimary = {0, 0, 1024, 768};
     FakeLayout = Layout(1, {Left, LargerPrimary, {1024, 0, 1664, 480}});
-    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    SendMessageA(Saver.Window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
     ExpectCovers(FakeLayout, "after the change");
     EXPECT_FALSE(IsWindow(oldCover));
     RECT r;
-    GetWindowRect(SaverWindow, &r);
+    GetWindowRect(Saver.Window, &r);
     EXPECT_TRUE(SameRect(r, LargerPrimary));
-    EXPECT_EQ(ClientRect.right, 1024) << "the back buffer keeps the old size";
-    EXPECT_EQ(ClientRect.bottom, 768);
+    EXPECT_EQ(Saver.ClientRect.right, 1024) << "the back buffer keeps the old size";
+    EXPECT_EQ(Saver.ClientRect.bottom, 768);
 
     // A monitor taken away.
     FakeLayout = Layout(0, {Primary});
-    SendMessageA(SaverWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
-    EXPECT_EQ(CoverCount, 0);
-    EXPECT_EQ(ClientRect.right, 800);
+    SendMessageA(Saver.Window, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+    EXPECT_EQ(Covers.Count, 0);
+    EXPECT_EQ(Saver.ClientRect.right, 800);
 }
 
 TEST_F(PromptTest, ARefusedCloseFromACoverLeavesTheCoversUp)
 {
-    ListMonitors = ListFakeMonitors;
+    Covers.List = ListFakeMonitors;
     FakeLayout = Layout(0, {Primary, Left});
     CoverOtherMonitors();
-    ASSERT_EQ(CoverCount, 1);
+    ASSERT_EQ(Covers.Count, 1);
     SetPasswordAnswer(false);
     ClearPasswordRecord();
-    SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(Covers.Windows[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(ReadPasswordRecord().calls, 1u);
-    EXPECT_EQ(SaverCloseState, CloseState::Running);
-    ASSERT_EQ(CoverCount, 1);
-    EXPECT_TRUE(IsWindowVisible(Covers[0]));
+    EXPECT_EQ(Saver.Close, CloseState::Running);
+    ASSERT_EQ(Covers.Count, 1);
+    EXPECT_TRUE(IsWindowVisible(Covers.Windows[0]));
 
     SetPasswordAnswer(true);
-    SendMessageA(Covers[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    EXPECT_EQ(SaverCloseState, CloseState::Closed);
-    EXPECT_EQ(CoverCount, 0);
+    SendMessageA(Covers.Windows[0], WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(Saver.Close, CloseState::Closed);
+    EXPECT_EQ(Covers.Count, 0);
 }
 
 // A close sent to a cover (as another program may send it) is a close of the saver:
@@ -584,23 +583,23 @@ TEST_F(PromptTest, ACloseSentToACoverIsACloseOfTheSaver)
         UINT message;
         WPARAM wParam;
     } closes[] = {{WM_CLOSE, 0}, {WM_SYSCOMMAND, SC_CLOSE}, {WM_SYSCOMMAND, SC_CLOSE | 3}};
-    ListMonitors = ListFakeMonitors;
+    Covers.List = ListFakeMonitors;
     FakeLayout = Layout(0, {Primary, Left});
     for (const auto& close : closes) {
-        ResetSaverWindow();
+        Saver.Close = CloseState::Running;
         RemoveCovers();
         CoverOtherMonitors();
-        ASSERT_EQ(CoverCount, 1);
-        const HWND cover = Covers[0];
+        ASSERT_EQ(Covers.Count, 1);
+        const HWND cover = Covers.Windows[0];
         for (bool accept : {false, true}) {
             SetPasswordAnswer(accept);
             ClearPasswordRecord();
             SendMessageA(cover, close.message, close.wParam, 0);
             const char* name = close.message == WM_CLOSE ? "WM_CLOSE" : "SC_CLOSE";
             EXPECT_EQ(ReadPasswordRecord().calls, 1u) << name << std::hex << close.wParam;
-            EXPECT_EQ(SaverCloseState, accept ? CloseState::Closed : CloseState::Running) << name;
+            EXPECT_EQ(Saver.Close, accept ? CloseState::Closed : CloseState::Running) << name;
             EXPECT_EQ(IsWindow(cover) != FALSE, !accept) << name << " " << accept;
-            EXPECT_EQ(CoverCount, accept ? 0 : 1) << name << " " << accept;
+            EXPECT_EQ(Covers.Count, accept ? 0 : 1) << name << " " << accept;
         }
         DrainQuit();
     }
