@@ -3,7 +3,8 @@
 # compile command of its own build: the native build's (core, tools, the hack), and
 # the Windows cross build's for host/win32, which clang reads as the mingw-w64 target
 # from the cross compiler's name in the commands, with the cross compiler's own
-# headers. Both builds are configured afresh under build/tidy-* (nothing is built).
+# headers. Both builds are configured under build/tidy-* (only the Wayland host is
+# built, for its generated protocol headers).
 # Prints the findings and a count for each build; exits 1 when there is any.
 #   tools/tidy.sh
 set -u
@@ -12,6 +13,8 @@ cd "$root"
 jobs=${JOBS:-$(nproc)}
 status=0
 cmake -S . -B build/tidy-native -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null || exit 2
+# The Wayland host includes the protocol headers that its build generates.
+cmake --build build/tidy-native -j "$jobs" --target zentrix-wayland >/dev/null || exit 2
 toolchain=()  # only when the folder is first configured; CMake warns afterwards
 [ -f build/tidy-win32/CMakeCache.txt ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
 cmake -S . -B build/tidy-win32 "${toolchain[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -28,7 +31,8 @@ run() {  # build folder, source files...
     grep -E '^[^ ].*(warning|error):' | sort -u
 }
 native_sources=$(git ls-files 'extended/*.cpp' 'types/*.cpp' 'shapes/*.cpp' 'render/*.cpp' \
-                               'host/x11/*.cpp' 'tools/*.cpp' ':!tools/measure/*')
+                               'host/common/*.cpp' 'host/x11/*.cpp' 'host/wayland/*.cpp' 'tools/*.cpp' \
+                               ':!tools/measure/*')
 extra=()
 native=$(run build/tidy-native $native_sources)
 extra=(--extra-arg=-Wno-unknown-warning-option "${win_args[@]}")
