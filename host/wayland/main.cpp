@@ -206,7 +206,7 @@ int main(int argc, char** argv)
     Wl.registry = wl_display_get_registry(Wl.display);
     wl_registry_add_listener(Wl.registry, &RegistryListener, nullptr);
     // The globals, then what the outputs say of themselves (their names).
-    if (wl_display_roundtrip(Wl.display) < 0 || wl_display_roundtrip(Wl.display) < 0)
+    if (wl_display_roundtrip(Wl.display) < 0 || wl_display_roundtrip(Wl.display) < 0)  // NOLINT(misc-redundant-expression)
         ConnectionLost();
     const char* missing = Wl.compositor == nullptr ? "wl_compositor"
                           : Wl.shm == nullptr      ? "wl_shm"

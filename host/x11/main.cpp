@@ -283,8 +283,12 @@ void WaitForEvents(int64_t timeoutUs)
             HandleEvent(e);
         }
         const bool drawing = Options.frames == 0 || FramesLeft > 0;
-        if (WantedWidth != FrameBuffer.width || WantedHeight != FrameBuffer.height)
+        if (WantedWidth != FrameBuffer.width || WantedHeight != FrameBuffer.height) {
             Resize(WantedWidth, WantedHeight);
+            // Past the last frame the new buffer gets that frame again, at its size.
+            if (!drawing)
+                PutCopy(RedrawFrame(DrawFpsOverlay));
+        }
         if (Exposed) {
             Exposed = false;
             MarkViewLost();
