@@ -1,14 +1,15 @@
-// The clock that the hosts on Linux hand the core, and their seed: the monotonic
-// clock, or the test clock of -tick-step. Owns the test clock. Main thread only.
+// The self-pacing hosts' clock (clock.h): the monotonic clock, the test clock of
+// -tick-step, the seed from the time. Owns the test clock. Main thread only.
 #include "host/common/clock.h"
 
 #include <unistd.h>
 
 #include <ctime>
 
+uint32_t TickStepMs = 0;
+
 namespace {
 
-uint32_t TestStep = 0;
 uint32_t TestTick = 0;
 
 }  // namespace
@@ -20,20 +21,14 @@ int64_t MonotonicMicroseconds()
     return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-void StartTestClock(uint32_t stepMs)
-{
-    TestStep = stepMs;
-    TestTick = 0;
-}
-
 void AdvanceTestClock()
 {
-    TestTick += TestStep;
+    TestTick += TickStepMs;
 }
 
 uint32_t HostTickCount()
 {
-    if (TestStep != 0)
+    if (TickStepMs != 0)
         return TestTick;
     // Milliseconds, wrapping like the Windows tick counter.
     return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMicroseconds() / 1000));

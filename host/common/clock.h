@@ -1,5 +1,7 @@
-// The clock that the hosts on Linux hand the core, and their seed: the monotonic
-// clock, or the test clock of -tick-step. Owns the test clock. Main thread only.
+// The clock of the hosts that pace their own frames on a POSIX system (the hack,
+// zentrix-wayland): the monotonic clock for the pacing, the millisecond tick they
+// hand the core or the test clock of -tick-step, and the seed of a run without -seed.
+// Owns the test clock. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +9,11 @@
 // Microseconds on the monotonic clock, for the pacing.
 int64_t MonotonicMicroseconds();
 // 0: HostTickCount follows the monotonic clock; else it is a test clock that starts
-// at 0 and advances by exactly stepMs milliseconds per AdvanceTestClock.
-void StartTestClock(uint32_t stepMs);
+// at 0 and advances by exactly this many milliseconds per AdvanceTestClock.
+extern uint32_t TickStepMs;
+// The clock a host hands the core: milliseconds, wrapping like the Windows tick.
+uint32_t HostTickCount();
 // Called before each frame.
 void AdvanceTestClock();
-// The clock handed to the core: milliseconds, wrapping like the Windows tick.
-uint32_t HostTickCount();
-// A seed for a run without -seed, from the time of day and the process.
+// A seed from the wall clock and the process id, for a run without -seed.
 uint32_t ClockSeed();

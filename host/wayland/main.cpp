@@ -1,8 +1,7 @@
 // zentrix-wayland: connects to the compositor, covers every output, and runs the
 // core's frames on the cloud's cover, one per period and only when the compositor
 // asks for one, until the input that ends the saver or a signal. Owns the
-// connection and its globals; the clock is the Linux hosts' (host/common/clock.h).
-// One thread.
+// connection and its globals. One thread.
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -225,7 +224,7 @@ int main(int argc, char** argv)
         return 1;
     }
     FramesLeft = Options.frames;
-    StartTestClock(Options.tickStep);
+    TickStepMs = Options.tickStep;
     StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     MakeToplevels();
     Run();

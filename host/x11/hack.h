@@ -1,12 +1,11 @@
 // The X11 hack's portable half: its command line (the shared options and its own),
 // which needs no Xlib (the tests link it), and the core's frame-rate overlay that it
-// draws; its clock is the Linux hosts' (host/common/clock.h). The Xlib half is x11.h. Main thread only.
+// draws (its clock is host/common/clock.h). The Xlib half is x11.h. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
-#include "host/common/clock.h"
 #include "host/common/options.h"
 #include "render/frame.h"
 #include "render/overlay.h"

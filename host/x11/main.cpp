@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "render/frame.h"
+#include "host/common/clock.h"
 #include "host/x11/hack.h"
 #include "types/state.h"
 #include "host/x11/x11.h"
@@ -353,7 +354,7 @@ int main(int argc, char** argv)
     ChooseWindow(width, height);
     if (!CanShowFrame(Target))
         return 1;
-    StartTestClock(Options.tickStep);
+    TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
     StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     WantedWidth = width;
