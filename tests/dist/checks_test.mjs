@@ -1,6 +1,7 @@
 // The release folder served over HTTP, its page and its read-me checked as a phone and
 // as a desktop browser show them: Lighthouse (all four categories) and axe-core, run
-// in the project's own headless Chromium driver. Fails on any accessibility or
+// in the project's own headless Chromium driver (axe-core and the width also on the
+// developers' pages that the read-me links to). Fails on any accessibility or
 // best-practices audit that fails and on any axe violation; performance and SEO are
 // printed, never asserted.
 //   node checks_test.mjs DIST_FOLDER NPM_FOLDER   (NPM_FOLDER: where tools/setup.sh
@@ -20,6 +21,9 @@ const { default: desktopConfig } = await import(pathToFileURL(path.join(modules,
 const axeSource = fs.readFileSync(path.join(modules, "axe-core/axe.min.js"), "utf8");
 
 const Pages = ["index.html", "README.html"];
+// The developers' pages that README.html links to: axe-core and the width only.
+const Linked = fs.readdirSync(path.join(folder, "docs")).filter((n) => n.endsWith(".html")).sort()
+  .map((n) => `docs/${n}`);
 // Lighthouse's own two: a Moto G Power's 412 x 823 at ratio 1.75, and 1350 x 940.
 const Forms = [
   { name: "mobile", width: 412, height: 823, ratio: 1.75, mobile: true, config: undefined },
@@ -53,7 +57,8 @@ function startDebuggable() {
                 `--user-data-dir=${profile}`, "about:blank"];
   if (process.getuid?.() === 0)
     args.unshift("--no-sandbox");
-  const browser = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe"] });
+  // A group of its own, so that its helpers end with it before its profile goes.
+  const browser = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe"], detached: true });
   return new Promise((resolve, reject) => {
     let log = "";
     browser.stderr.on("data", (d) => {
@@ -63,10 +68,11 @@ function startDebuggable() {
         resolve({ port: Number(m[1]), stop: async () => {
           if (browser.exitCode === null && browser.signalCode === null) {
             const exited = new Promise((done) => browser.once("exit", done));
-            browser.kill();
+            process.kill(-browser.pid, "SIGTERM");
             await exited;
           }
-          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+          try { process.kill(-browser.pid, "SIGKILL"); } catch { /* the group is gone */ }
+          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
         } });
     });
     browser.once("exit", (code) => reject(new Error(`chromium ended (${code}) before it listened:\n${log}`)));
@@ -116,7 +122,7 @@ try {
   // axe-core in the project's own driver, at the same two sizes.
   const chromium = startChromium();
   try {
-    for (const page of Pages) {
+    for (const page of [...Pages, ...Linked]) {
       for (const form of Forms) {
         const tab = await chromium.openTab(form.width, form.height, form.ratio);
         await tab.send("Emulation.setDeviceMetricsOverride",
@@ -128,8 +134,11 @@ try {
         const violations = await tab.evaluate(`axe.run(document).then((r) => r.violations.map((v) =>
             ({ id: v.id, impact: v.impact, nodes: v.nodes.length, target: String(v.nodes[0]?.target) })))`);
         const width = await tab.evaluate("document.documentElement.scrollWidth");
-        rows.find((r) => r.page === page && r.form === form.name).axe = violations.length;
-        rows.find((r) => r.page === page && r.form === form.name).width = width;
+        let row = rows.find((r) => r.page === page && r.form === form.name);
+        if (!row)
+          rows.push(row = { page, form: form.name, performance: "", accessibility: "", "best-practices": "", seo: "" });
+        row.axe = violations.length;
+        row.width = width;
         for (const v of violations)
           failures.push(`${page} ${form.name}: axe: ${v.id} (${v.impact}, ${v.nodes} elements, first ${v.target})`);
         if (width > form.width)
@@ -144,9 +153,9 @@ try {
   server.close();
 }
 
-console.log("checks_test: page         form     perf  a11y  best  seo  axe  width");
+console.log("checks_test: page               form     perf  a11y  best  seo  axe  width");
 for (const r of rows)
-  console.log(`checks_test: ${r.page.padEnd(12)} ${r.form.padEnd(8)} ${String(r.performance).padStart(4)}  ` +
+  console.log(`checks_test: ${r.page.padEnd(18)} ${r.form.padEnd(8)} ${String(r.performance).padStart(4)}  ` +
               `${String(r.accessibility).padStart(4)}  ${String(r["best-practices"]).padStart(4)}  ` +
               `${String(r.seo).padStart(3)}  ${String(r.axe).padStart(3)}  ${String(r.width).padStart(5)}`);
 for (const f of failures)
