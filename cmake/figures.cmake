@@ -2,7 +2,7 @@
 # `{"name", MakeName},` each), as digits (ZX_FIGURES) and as an English word
 # (ZX_FIGURES_WORD), for the texts that state it: the XML, the man page, the
 # desktop entry, the page, the package's description and the Windows read-me. The
-# test figure_texts holds them to the tool's own count.
+# test stated_counts holds them to the tool's own count.
 file(STRINGS ${PROJECT_SOURCE_DIR}/shapes/shapes.h zx_figure_rows
      REGEX "^    {\"[^\"]+\", Make[A-Za-z0-9]+},$")
 list(LENGTH zx_figure_rows zx_figures)

@@ -1,6 +1,5 @@
-// Figures 10 and 11: a dodecahedron made from the face centroids of an
-// icosahedron, and a truncated tetrahedron from a fixed table. No state; main
-// thread (the figure builder).
+// Figure 10: a dodecahedron made from the face centroids of an icosahedron. No
+// state; main thread (the figure builder).
 #include "shapes/figure_math.h"
 #include "shapes/shapes.h"
 
@@ -39,29 +38,4 @@ void MakeDodecahedron(PointCloud& cloud)
     }
     for (int32_t k = 0; k <= 9; ++k)
         FillSegment(cloud, k, k + 10, 6);
-}
-
-void MakeTruncatedTetrahedron(PointCloud& cloud)
-{
-    // Slots 3i .. 3i+2 are the triangle cut off corner i of the tetrahedron.
-    const float a = 0.33f;
-    const Point3 Vertices[12] = {
-        {a, a, 1}, {1, a, a}, {a, 1, a},
-        {1, -a, -a}, {a, -1, -a}, {a, -a, -1},
-        {-a, -1, a}, {-1, -a, a}, {-a, -a, 1},
-        {-1, a, -a}, {-a, 1, -a}, {-a, a, -1},
-    };
-    for (const Point3& p : Vertices)
-        AddPoint(cloud, p);
-    for (int32_t i = 0; i <= 3; ++i) {
-        FillSegment(cloud, 3 * i, 3 * i + 1, 10);
-        FillSegment(cloud, 3 * i + 1, 3 * i + 2, 10);
-        FillSegment(cloud, 3 * i, 3 * i + 2, 10);
-    }
-    static const int32_t Joins[6][2] = {{0, 8}, {1, 3}, {2, 10}, {4, 6}, {7, 9}, {5, 11}};
-    for (const auto& e : Joins)
-        FillSegment(cloud, e[0], e[1], 10);
-    static const int32_t Repeats[8] = {0, 1, 3, 4, 6, 7, 9, 10};
-    for (int32_t slot : Repeats)
-        RepeatPoint(cloud, slot);
 }

@@ -6,6 +6,7 @@
 #   zentrix-VERSION-windows.zip   Zentrix.scr, README.txt (CRLF), LICENSE.txt
 #   zentrix-VERSION-setup.exe     the Windows setup program (NSIS) with the same files
 #   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
+#   zentrix-wayland_VERSION_amd64.deb  the saver on Wayland, as a second package
 #   index.html                    the page, with its install links to the files beside it
 #   manifest.webmanifest, sw.js,  its app manifest, service worker and icons (the
 #   icon-192.png, icon-512.png    page served is an app that installs and starts offline)
@@ -41,7 +42,7 @@ mkdir -p "$work"
 toolchain=
 [ -f "$work/win32/CMakeCache.txt" ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 quiet cmake -S . -B "$work/native" -DCMAKE_BUILD_TYPE=Release
-quiet cmake --build "$work/native" -j "$jobs" --target zentrix zentrix_man
+quiet cmake --build "$work/native" -j "$jobs" --target zentrix zentrix_man zentrix-wayland zentrix_wayland_man
 # The number of figures as the build counted it from their table, for the texts below.
 figures=$(sed -n 's/^ZX_FIGURES:INTERNAL=//p' "$work/native/CMakeCache.txt")
 [ -n "$figures" ] || { echo "dist: the native build has no count of the figures" >&2; exit 1; }
@@ -72,46 +73,65 @@ quiet makensis -V2 -NOCD "-DVERSION=$version" "-DSCR=$work/win32/Zentrix.scr" \
   "-DICON=$root/host/win32/resources/zentrix.ico" "-DOUTFILE=$out/$setup_name" packaging/windows/setup.nsi
 files+=("$setup_name")
 
-# ---- Linux: the hack as Debian packages a hack ----------------------------------
+# ---- Linux: the hack, and the Wayland saver, as Debian packages a program ---------
+# deb NAME COMPONENT PROGRAM DEPENDS CONTROL README [SCRIPT...]: the package NAME of
+# the native build's install component COMPONENT, whose program (its path under
+# /usr) is stripped and named to dpkg-shlibdeps; DEPENDS follows the libraries in its
+# Depends; CONTROL and README are its control template and README.Debian; each
+# SCRIPT (under /usr) is executable too.
+deb() {
+  local name=$1 component=$2 program=$3 depends=$4 control=$5 readme=$6 script
+  shift 6
+  local deb_name=${name}_${version}_amd64.deb pkg=$work/deb-$name
+  rm -rf "$pkg"
+  quiet env DESTDIR="$pkg" cmake --install "$work/native" --prefix /usr --component "$component"
+  # Stripped as dh_strip strips a program.
+  strip --remove-section=.comment --remove-section=.note --strip-unneeded "$pkg/usr/$program"
+  local doc=$pkg/usr/share/doc/$name
+  mkdir -p "$doc" "$pkg/DEBIAN"
+  # The licence in the machine-readable copyright format: its text indented, blank
+  # lines as " .".
+  sed 's/^$/./; s/^/ /' LICENSE >"$work/license.txt"
+  awk -v text="$work/license.txt" '/^@LICENSE_TEXT@$/ { while ((getline l < text) > 0) print l; next } { print }' \
+    packaging/debian/copyright.in >"$doc/copyright"
+  cp "$readme" "$doc/README.Debian"
+  "$python" tools/dist/release_files.py changelog "$work/changelog" "$version"
+  gzip -9 -n -c "$work/changelog" >"$doc/changelog.gz"
+  # The libraries the program links, as dpkg-shlibdeps names their packages.
+  rm -rf "$work/shlibs"
+  mkdir -p "$work/shlibs/debian"
+  printf 'Source: zentrix\n\nPackage: %s\nArchitecture: amd64\n' "$name" >"$work/shlibs/debian/control"
+  local shlibs
+  shlibs=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$pkg/usr/$program" 2>/dev/null)
+  shlibs=${shlibs#shlibs:Depends=}
+  [ -n "$shlibs" ] || { echo "dist: dpkg-shlibdeps found no libraries for $name" >&2; exit 1; }
+  find "$pkg" -type d -exec chmod 755 {} +
+  find "$pkg/usr" -type f -exec chmod 644 {} +
+  chmod 755 "$pkg/usr/$program"
+  for script in "$@"; do chmod 755 "$pkg/usr/$script"; done
+  # Installed-Size as dpkg-gencontrol counts it: KiB of each file rounded up, one for
+  # each folder.
+  local size
+  size=$(find "$pkg/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |
+         awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
+  sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$size/" -e "s/@DEPENDS@/$shlibs$depends/" \
+    -e "s/@FIGURES@/$figures/" "$control" >"$pkg/DEBIAN/control"
+  (cd "$pkg" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$pkg/DEBIAN/md5sums"
+  chmod 644 "$pkg/DEBIAN/control" "$pkg/DEBIAN/md5sums"
+  # dpkg-deb orders the entries and, given SOURCE_DATE_EPOCH, stamps them with it; the
+  # files' own times are set too, so that nothing of the build's clock is left.
+  find "$pkg" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  quiet dpkg-deb --root-owner-group -Zxz --build "$pkg" "$out/$deb_name"
+  files+=("$deb_name")
+}
+# The hack needs the daemon it plugs into; the Wayland saver needs only its
+# libraries (its package suggests an idle daemon).
+deb zentrix Unspecified libexec/xscreensaver/zentrix ", xscreensaver" packaging/debian/control.in \
+  packaging/debian/README.Debian bin/zentrix-xscreensaver
 deb_name=zentrix_${version}_amd64.deb
-pkg=$work/deb
-rm -rf "$pkg"
-quiet env DESTDIR="$pkg" cmake --install "$work/native" --prefix /usr
-# Stripped as dh_strip strips a program.
-strip --remove-section=.comment --remove-section=.note --strip-unneeded "$pkg/usr/libexec/xscreensaver/zentrix"
-doc=$pkg/usr/share/doc/zentrix
-mkdir -p "$doc" "$pkg/DEBIAN"
-# The licence in the machine-readable copyright format: its text indented, blank
-# lines as " .".
-sed 's/^$/./; s/^/ /' LICENSE >"$work/license.txt"
-awk -v text="$work/license.txt" '/^@LICENSE_TEXT@$/ { while ((getline l < text) > 0) print l; next } { print }' \
-  packaging/debian/copyright.in >"$doc/copyright"
-cp packaging/debian/README.Debian "$doc/README.Debian"
-"$python" tools/dist/release_files.py changelog "$work/changelog" "$version"
-gzip -9 -n -c "$work/changelog" >"$doc/changelog.gz"
-# The libraries the hack links, as dpkg-shlibdeps names their packages, and the
-# daemon it plugs into.
-mkdir -p "$work/shlibs/debian"
-printf 'Source: zentrix\n\nPackage: zentrix\nArchitecture: amd64\n' >"$work/shlibs/debian/control"
-shlibs=$(cd "$work/shlibs" && dpkg-shlibdeps -O -e"$pkg/usr/libexec/xscreensaver/zentrix" 2>/dev/null)
-shlibs=${shlibs#shlibs:Depends=}
-[ -n "$shlibs" ] || { echo "dist: dpkg-shlibdeps found no libraries" >&2; exit 1; }
-find "$pkg" -type d -exec chmod 755 {} +
-find "$pkg/usr" -type f -exec chmod 644 {} +
-chmod 755 "$pkg/usr/libexec/xscreensaver/zentrix" "$pkg/usr/bin/zentrix-xscreensaver"
-# Installed-Size as dpkg-gencontrol counts it: KiB of each file rounded up, one for
-# each folder.
-size=$(find "$pkg/usr" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) |
-       awk '{ k += int(($1 + 1023) / 1024) } END { print k }')
-sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$size/" -e "s/@DEPENDS@/$shlibs, xscreensaver/" \
-  -e "s/@FIGURES@/$figures/" packaging/debian/control.in >"$pkg/DEBIAN/control"
-(cd "$pkg" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$pkg/DEBIAN/md5sums"
-chmod 644 "$pkg/DEBIAN/control" "$pkg/DEBIAN/md5sums"
-# dpkg-deb orders the entries and, given SOURCE_DATE_EPOCH, stamps them with it; the
-# files' own times are set too, so that nothing of the build's clock is left.
-find "$pkg" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-quiet dpkg-deb --root-owner-group -Zxz --build "$pkg" "$out/$deb_name"
-files+=("$deb_name")
+deb zentrix-wayland wayland bin/zentrix-wayland "" packaging/debian/wayland/control.in \
+  packaging/debian/wayland/README.Debian
+wayland_deb_name=zentrix-wayland_${version}_amd64.deb
 
 # ---- The page, and the README that its "how" link opens -------------------------
 cp "$work/web/index.html" "$out/index.html"
@@ -126,4 +146,4 @@ find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$out" && sha256sum "${files[@]}") >"$out/SHA256SUMS"
 touch -d "@$SOURCE_DATE_EPOCH" "$out/SHA256SUMS"
 echo "dist: version $version in $out:"
-(cd "$out" && ls -l --time-style=+ "$zip_name" "$setup_name" "$deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')
+(cd "$out" && ls -l --time-style=+ "$zip_name" "$setup_name" "$deb_name" "$wayland_deb_name" index.html README.html SHA256SUMS | awk '{ print "  " $5 "  " $NF }')

@@ -8,15 +8,18 @@ set -euo pipefail
 
 group_packages() {
   case "$1" in
-    # The native build: the tool, the hack (Xlib with MIT-SHM), the benchmark and the
-    # unit tests, which the build compiles too.
+    # The native build: the tool, the hack (Xlib with MIT-SHM), zentrix-wayland
+    # (libwayland-client, wayland-scanner and the protocol files it reads, xkbcommon),
+    # the benchmark and the unit tests, which the build compiles too.
     native) echo cmake make g++ pkg-config python3 libgtest-dev googletest libbenchmark-dev \
-                 libpng-dev libgif-dev libx11-dev libxext-dev ;;
+                 libpng-dev libgif-dev libx11-dev libxext-dev \
+                 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev ;;
     # Its tests: the pictures' check, private X servers and their tools, the real
     # daemon, the XML check, the shared-memory listing (ipcs) and the unprivileged run
-    # (setpriv).
+    # (setpriv); a private headless sway, its captures (grim), a key (wtype), the idle
+    # daemon (swayidle) and wayvnc, whose seat devices the tests' input goes through.
     native-test) echo python3-pil xvfb xdotool x11-utils xscreensaver xscreensaver-data \
-                      libxml2-utils util-linux ;;
+                      libxml2-utils util-linux sway grim wtype swayidle wayvnc ;;
     # Zentrix.scr and the Windows tests, built with the cross compiler and
     # GoogleTest's sources.
     win32) echo cmake make python3 g++-mingw-w64-i686 googletest ;;

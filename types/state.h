@@ -45,7 +45,7 @@ inline constexpr SettingInfo Settings[] = {
      "shuffle the points of every new figure", "unsort", "Shuffle the points (from the next figure)"},
     // The daemon ends the saver itself on input.
     {"MouseSens", &Shared.MouseSens, SharedState{}.MouseSens, nullptr, "-no-mouse-sens",
-     "pointer movement does not end it (own window only)", nullptr,
+     "pointer movement does not end it", nullptr,
      "Leave full screen when the mouse moves"},
     {"Move3D", &Shared.Move3D, SharedState{}.Move3D, nullptr, "-no-move3d", "the cloud does not drift in depth",
      "move3d", "Move in depth"},
@@ -63,7 +63,7 @@ bool InputEndsSaver(SaverInput input);
 // A user's input as a host receives it, in the one form that every host maps its
 // events to.
 enum class InputKind { KeyDown, KeyUp, ButtonDown, ButtonUp, Wheel, Move };
-// Mouse buttons by number, as X and the document count them; a host numbers any
+// Mouse buttons by number, as X counts them; a host numbers any
 // further buttons after these.
 constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3;
 struct HostInput {

@@ -177,3 +177,22 @@ void PrintRowsUsage(std::FILE* out, const OptionRow<O>* rows, int count, UsageSe
         PrintUsageLine(out, left, row.number != nullptr ? help : row.help);
     }
 }
+
+// The whole usage: the text that opens it, then each listed section under its
+// heading (headings: one for each section before Unlisted), the settings heading
+// the options, the shared rows and then the host's own, with O's defaults.
+template <class O>
+void PrintCommandLineUsage(std::FILE* out, const char* opening, const char* const* headings, const OptionRow<O>* own,
+                           int ownCount)
+{
+    std::fputs(opening, out);
+    const O defaults;
+    for (int section = 0; section < static_cast<int>(UsageSection::Unlisted); ++section) {
+        const UsageSection s = static_cast<UsageSection>(section);
+        std::fprintf(out, "\n%s\n", headings[section]);
+        if (s == UsageSection::Options)
+            PrintSettingsUsage(out);
+        PrintRowsUsage(out, SharedOptions, SharedOptionCount, s, static_cast<const SaverOptions&>(defaults));
+        PrintRowsUsage(out, own, ownCount, s, defaults);
+    }
+}

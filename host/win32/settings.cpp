@@ -1,4 +1,4 @@
-// The settings store: the four flags of the settings table under
+// The settings store: the flags of the settings table under
 // HKEY_LOCAL_MACHINE\Software\Zentrix, one REG_SZ digit each. Owns no state of its
 // own (the flags are the shared saver state). Main thread.
 #include <cstring>

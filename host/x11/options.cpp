@@ -62,16 +62,8 @@ ParseResult ParseOptions(int argc, char** argv, HackOptions& o)
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("usage: zentrix [options]\n"
-               "The Zentrix point cloud as an XScreenSaver hack.\n",
-               out);
-    const HackOptions defaults;
-    for (int section = 0; section < static_cast<int>(S::Unlisted); ++section) {
-        std::fprintf(out, "\n%s\n", Headings[section]);
-        if (static_cast<S>(section) == S::Options)
-            PrintSettingsUsage(out);
-        PrintRowsUsage(out, SharedOptions, SharedOptionCount, static_cast<S>(section),
-                       static_cast<const SaverOptions&>(defaults));
-        PrintRowsUsage(out, OptionTable, OptionCount, static_cast<S>(section), defaults);
-    }
+    PrintCommandLineUsage(out,
+                          "usage: zentrix [options]\n"
+                          "The Zentrix point cloud as an XScreenSaver hack.\n",
+                          Headings, OptionTable, OptionCount);
 }

@@ -1,4 +1,4 @@
-// The sines and cosines of the 17 figures, every argument they pass: caught on its
+// The sines and cosines of every figure, every argument they pass: caught on its
 // way to the C library's sinl and cosl, which this program replaces with recorders
 // around the library's own, and each compared with the software type's result bit for
 // bit, as the web build computes it. Native x86 only (long double is the x87 type).

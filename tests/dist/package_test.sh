@@ -11,18 +11,10 @@
 set -u
 deb=$(readlink -f "$1") build=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d /tmp/zx-package-XXXXXX)
-trap 'rm -rf "$dir"' EXIT
-chmod 755 "$dir"
-fail=0
-say_fail() { echo "FAIL: $*"; fail=1; }
+. "$root/tests/dist/deb_steps.sh"
 
 # ---- lintian ---------------------------------------------------------------------
-# (It warns when run as root; that is all it says about root.)
-lintian --fail-on error --display-info "$deb" >"$dir/lintian.log" 2>&1
-rc=$?
-grep -v 'running with root privileges' "$dir/lintian.log"
-[ "$rc" = 0 ] || say_fail "lintian reports errors"
+deb_lintian "$deb"
 
 # ---- Its fields --------------------------------------------------------------------
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -31,20 +23,10 @@ for p in libx11-6 libxext6 xscreensaver; do
 done
 
 # ---- apt's resolution, for a machine without any of them ----------------------------
-: >"$dir/empty-status"
-plan=$(apt-get install -s -o Dir::State::status="$dir/empty-status" "$deb" 2>&1)
-[ $? = 0 ] || { say_fail "apt cannot resolve the package's dependencies:"; echo "$plan" | tail -n 5; }
-for p in libx11-6 libxext6 xscreensaver zentrix; do
-  echo "$plan" | grep -q "^Inst $p " || say_fail "apt would not install $p"
-done
+deb_resolves "$deb" libx11-6 libxext6 xscreensaver zentrix
 
 # ---- dpkg -i into the scratch root ---------------------------------------------------
-s=$dir/root
-mkdir -p "$s/var/lib/dpkg/info" "$s/var/lib/dpkg/updates" "$s/var/lib/dpkg/triggers"
-cp /var/lib/dpkg/status "$s/var/lib/dpkg/status"
-: >"$s/var/lib/dpkg/available"
-dpkg_s() { dpkg --root="$s" --force-script-chrootless --log=/dev/null "$@"; }
-dpkg_s -i "$deb" >"$dir/install.log" 2>&1 || { say_fail "dpkg -i failed:"; cat "$dir/install.log"; exit 1; }
+deb_install "$deb"
 hack=$s/usr/libexec/xscreensaver/zentrix
 for f in "$hack" "$s/usr/share/xscreensaver/config/zentrix.xml" "$s/usr/share/man/man6/zentrix.6.gz" \
          "$s/usr/share/applications/screensavers/zentrix.desktop" "$s/usr/share/doc/zentrix/copyright"; do
@@ -98,8 +80,5 @@ for case in missing fresh written listed; do
 done
 
 # ---- dpkg -P leaves nothing ----------------------------------------------------------
-dpkg_s -P zentrix >"$dir/purge.log" 2>&1 || { say_fail "dpkg -P failed:"; cat "$dir/purge.log"; }
-left=$(cd "$s" && find . -mindepth 1 \( -path ./var/lib/dpkg -prune \) -o -print | grep -v '^\./var$\|^\./var/lib$')
-[ -z "$left" ] || say_fail "dpkg -P leaves: $(echo $left)"
-[ -z "$(ls "$s/var/lib/dpkg/info" | grep '^zentrix\.')" ] || say_fail "dpkg -P leaves its records"
+deb_purge zentrix
 exit $fail

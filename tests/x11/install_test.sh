@@ -2,7 +2,8 @@
 # cmake --install of the native build, with a prefix and with DESTDIR: the hack in
 # libexec/xscreensaver, its XML in share/xscreensaver/config, its man page in man6
 # (compressed), its desktop entry in applications/screensavers naming the hack where
-# this install put it, and bin/zentrix-xscreensaver (with its man page) told the same.
+# this install put it, and bin/zentrix-xscreensaver (with its man page) told the same;
+# zentrix-wayland in bin with its man page.
 #   install_test.sh path/to/cmake path/to/build
 set -u
 cmake=$1 build=$2
@@ -20,6 +21,8 @@ check() {  # check ROOT PREFIX: the files under ROOT/usr, installed for PREFIX
   [ -x "$1/usr/bin/zentrix-xscreensaver" ] || { echo "FAIL: zentrix-xscreensaver is not executable"; fail=1; }
   grep -qx "HACK_DIR=$2/libexec/xscreensaver" "$1/usr/bin/zentrix-xscreensaver" ||
     { echo "FAIL: zentrix-xscreensaver does not look for the hack in $2/libexec/xscreensaver"; fail=1; }
+  [ -x "$1/usr/bin/zentrix-wayland" ] && gzip -t "$1/usr/share/man/man6/zentrix-wayland.6.gz" 2>/dev/null ||
+    { echo "FAIL: zentrix-wayland or its man page is missing from bin and man6"; fail=1; }
   grep -qx "Exec=$2/libexec/xscreensaver/zentrix --root" "$1/usr/share/applications/screensavers/zentrix.desktop" ||
     { echo "FAIL: the desktop entry does not run $2/libexec/xscreensaver/zentrix"; fail=1; }
 }

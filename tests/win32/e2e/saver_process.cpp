@@ -2,6 +2,7 @@
 #include "tests/win32/e2e/saver_process.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -155,15 +156,29 @@ std::vector<HWND> TopWindowsOf(DWORD processId)
 
 HWND WaitForTopWindow(DWORD processId, const char* className, DWORD ms)
 {
+    // A process that has ended shows no window any more: the wait ends with it,
+    // and says how it ended.
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     DWORD start = GetTickCount();
+    HWND found = nullptr;
     for (;;) {
         for (HWND window : TopWindowsOf(processId))
             if (ClassOf(window) == className)
-                return window;
-        if (GetTickCount() - start >= ms)
-            return nullptr;
+                found = window;
+        if (found != nullptr || GetTickCount() - start >= ms)
+            break;
+        if (process != nullptr && WaitForSingleObject(process, 0) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(process, &code);
+            std::fprintf(stderr, "process %lu ended with 0x%lx before it showed a %s window\n",
+                         processId, code, className);
+            break;
+        }
         PumpFor(20);
     }
+    if (process != nullptr)
+        CloseHandle(process);
+    return found;
 }
 
 std::string ClassOf(HWND window)

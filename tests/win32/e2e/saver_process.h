@@ -64,7 +64,8 @@ HWND MakePlainWindow(const char* className, int stockBrush, const RECT& r);
 
 // The top-level windows of the process that are visible, whatever their class.
 std::vector<HWND> TopWindowsOf(DWORD processId);
-// Polls up to ms for a visible top-level window of the process with the class.
+// Polls up to ms for a visible top-level window of the process with the class;
+// nullptr at once when the process has ended (its exit code goes to stderr).
 HWND WaitForTopWindow(DWORD processId, const char* className, DWORD ms);
 std::string ClassOf(HWND window);
 std::wstring TextOf(HWND window);

@@ -10,7 +10,6 @@
 
 #include "host/win32/host.h"
 #include "render/frame.h"
-#include "tests/core/stored_values.h"
 #include "tests/win32/unit/support.h"
 
 inline const char SettingsKey[] = "Software\\Zentrix";
@@ -40,11 +39,13 @@ inline std::vector<uint8_t> Flags()
     return flags;
 }
 
+// The start values as the table gives them (the types tests hold the table to the
+// documented ones).
 inline std::vector<uint8_t> StartValues()
 {
     std::vector<uint8_t> values;
-    for (const StatedSetting& s : StatedSettings)
-        values.push_back(s.startValue);
+    for (const SettingInfo& s : Settings)
+        values.push_back(s.onByDefault);
     return values;
 }
 

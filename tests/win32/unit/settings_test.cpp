@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/win32/host.h"
+#include "tests/core/stored_values.h"
 #include "tests/win32/unit/settings_key.h"
 #include "tests/win32/unit/support.h"
 
@@ -54,10 +55,10 @@ TEST_F(SettingsStore, LoadReadsEveryStoredShapeByTheRule)
         ResetCore();
         ASSERT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, Key));
         std::vector<uint8_t> expected;
-        for (const StatedSetting& s : StatedSettings) {
+        for (const SettingInfo& s : Settings) {
             ASSERT_TRUE(WriteRawValue(HKEY_LOCAL_MACHINE, Key, s.name, static_cast<DWORD>(v.type), v.bytes))
                 << v.name;
-            expected.push_back(FlagAfter(s.startValue, &v));
+            expected.push_back(FlagAfter(s.onByDefault, &v));
         }
         // The bytes are stored as given, with no zero added.
         DWORD type = 0;
@@ -95,7 +96,7 @@ TEST_F(SettingsStore, LoadReadsEachValueByItsOwnBytes)
                 ASSERT_TRUE(
                     WriteRawValue(HKEY_LOCAL_MACHINE, Key, Settings[i].name, static_cast<DWORD>(v->type), v->bytes));
             }
-            expected.push_back(FlagAfter(StatedSettings[i].startValue, v));
+            expected.push_back(FlagAfter(Settings[i].onByDefault, v));
         }
         LoadSettings();
         EXPECT_EQ(Flags(), expected) << first << ", then " << (second != nullptr ? second : "missing");
