@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The daemon test, set up as the package's read-me says (a bare "zentrix" in the
-# list), on a machine where a zentrix is installed already in XScreenSaver's own hack
+# The daemon test, set up as the package's read-me says (zentrix-xscreensaver add: a
+# bare "zentrix" in the list), on a machine where a zentrix is installed already in XScreenSaver's own hack
 # folder, which the daemon puts first on a hack's PATH: the daemon must still run the
 # copy under test. The installed one is made up in a private mount namespace (a
 # copy of the hack folder with a second copy of the hack, mounted over it),
@@ -21,9 +21,12 @@ chmod 755 "$dir"
 mkdir "$dir/hacks"
 cp -a "$hacks"/. "$dir/hacks/"
 install -m 755 "$hack" "$dir/hacks/zentrix"
-fresh=$(grep -E "^ +printf .* > ~/\.xscreensaver$" "$here/../../packaging/debian/README.Debian" | sed 's/^ *//')
-[ -n "$fresh" ] || { echo "FAIL: README.Debian has no step for a fresh account"; exit 1; }
-export ZX_HOME_SETUP=$fresh
+grep -q '^ *zentrix-xscreensaver add$' "$here/../../packaging/debian/README.Debian" ||
+  { echo "FAIL: README.Debian does not give zentrix-xscreensaver add"; exit 1; }
+# The command as the package installs it (the hack in XScreenSaver's folder), where the
+# unprivileged user can run it.
+install -m 755 "$here/../../host/x11/zentrix-xscreensaver" "$dir/zentrix-xscreensaver"
+export ZX_HOME_SETUP="$dir/zentrix-xscreensaver add"
 exec unshare --mount --propagation private sh -c \
   'mount --bind "$1" "$2" && exec "$3" "$4" "$5"' \
   installed "$dir/hacks" "$hacks" "$here/daemon_test.sh" "$hack" "$shot"
