@@ -4,12 +4,14 @@
 #   make run    installs what is missing, builds, and shows the saver
 #   make dist   installs what it needs, builds the release files into build/dist
 #   make pictures  draws docs/' gallery and morph again with the native tool
+#   make sanitize, make fuzz, make tidy  the native tests under ASan and UBSan, the
+#               fuzz harnesses under libFuzzer, clang-tidy (none is part of make test)
 # Each installs only the package groups of tools/setup.sh that it needs. Built files
 # land under build/: build/native (tools, the hack, native tests), build/win32
 # (Zentrix.scr, Windows tests), build/web (the page, index.html), build/dist (the
 # release).
 .PHONY: all native win32 web test check test-native test-win32 test-web test-dist run dist dist-check \
-        suite-native suite-win32 suite-web suite-dist pictures install uninstall clean
+        suite-native suite-win32 suite-web suite-dist pictures sanitize fuzz tidy install uninstall clean
 
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
@@ -107,6 +109,37 @@ pictures: native
 dist-check:
 	@$(SETUP) native win32 web dist
 	@tools/dist-check.sh
+
+# The native build and its tests again with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build/sanitize: any report fails the test that made
+# it. Not part of make test, since it builds everything a second time.
+SANITIZE := build/sanitize
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+sanitize:
+	@$(SETUP) native native-test analysis
+	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZE) -j $(JOBS)
+	@ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+# The fuzz harnesses under libFuzzer with both sanitizers, FUZZ_SECONDS (60) each,
+# from their seed corpora (every native build's tests replay those), in build/fuzz;
+# see tools/fuzz.sh.
+FUZZ := build/fuzz
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+fuzz:
+	@$(SETUP) native analysis
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_FUZZ=ON \
+	  "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	@tools/fuzz.sh $(FUZZ)
+
+# clang-tidy over the sources of the native build and of the Windows host, each with
+# its build's compile commands (tools/tidy.sh).
+tidy:
+	@$(SETUP) native win32 analysis
+	@tools/tidy.sh
 
 # The hack from the native build: PREFIX=/usr (where Debian's XScreenSaver looks)
 # as root, or PREFIX=$$HOME/.local without. uninstall removes what the last install

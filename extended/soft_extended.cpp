@@ -75,7 +75,9 @@ Ext Normalise(bool negative, int32_t exponent, U128 wide, bool sticky)
     // What sticky stands for lies below wide's last bit, so it stays below every
     // bit that is kept or decides the rounding, however far wide moves up.
     const int shift = LeadingZeros128(wide);
-    return Round(negative, exponent - shift, wide << shift, sticky);
+    // Every caller's wide is not 0 (a sum or product of leading bits, a difference
+    // tested for 0, a series near 1), so shift stays below 128.
+    return Round(negative, exponent - shift, wide << shift, sticky);  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
 }
 
 // Magnitude order: -1, 0, 1.

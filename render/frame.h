@@ -41,8 +41,11 @@
 
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
 constexpr uint32_t FramePeriodMs = 10;
-// The overlay's text, "N кадр/с" in UTF-8 with its terminating zero, fits in this.
-constexpr int OverlayTextSize = DecimalTextSize + 16;
+// " кадр/с" in UTF-8, after the overlay's digits.
+inline constexpr char FpsSuffixUtf8[] = " \xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80/\xD1\x81";
+// The overlay's text, "N кадр/с" in UTF-8 with its terminating zero: the digits
+// without theirs, then the suffix with its own.
+constexpr int OverlayTextSize = DecimalTextSize - 1 + static_cast<int>(sizeof FpsSuffixUtf8);
 
 // The frame contract's state; its member initialisers are the start values.
 struct FrameState {
@@ -150,8 +153,6 @@ void DrawFrame();
 // clock), or empty text in the millisecond of the start. text has room for
 // DecimalTextSize characters; returns the number of digits.
 int FpsDigits(char* text);
-// " кадр/с" in UTF-8.
-extern const char FpsSuffixUtf8[];
 
 // ---- What changed ---------------------------------------------------------
 

@@ -32,6 +32,9 @@ group_packages() {
     web-test) echo chromium ;;
     # make run's screenshots without a display.
     run) echo imagemagick ;;
+    # make sanitize, make fuzz and make tidy: clang with its sanitizer and libFuzzer
+    # runtimes, and clang-tidy.
+    analysis) echo clang libclang-rt-14-dev clang-tidy ;;
     # tools/measure.sh counts the frame's instructions.
     measure) echo valgrind ;;
     # make dist: the commit's time (git), the package's tools, the setup program's
@@ -50,7 +53,7 @@ group_packages() {
   esac
 }
 
-[ "$#" -gt 0 ] || { echo "usage: tools/setup.sh GROUP... (native native-test win32 win32-test web web-test run measure dist dist-test checks)" >&2; exit 2; }
+[ "$#" -gt 0 ] || { echo "usage: tools/setup.sh GROUP... (native native-test win32 win32-test web web-test run analysis measure dist dist-test checks)" >&2; exit 2; }
 
 # The checkers, as package.json and its lockfile name them, into build/npm (npm ci:
 # exactly the locked versions); again only when the lockfile changed.

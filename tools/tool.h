@@ -14,6 +14,10 @@ int CmdTrace(int argc, char** argv);
 int CmdRender(int argc, char** argv);
 int CmdGallery(int argc, char** argv);
 
+// Set (by the fuzz harnesses), each command returns 0 once it has read its arguments
+// and found them good, before it runs; false in every program.
+extern bool ToolArgumentsOnly;
+
 // The program's name, which begins its messages: each program that links the
 // subcommands defines it.
 extern const char ProgramName[];

@@ -100,10 +100,10 @@ bool Apply(Opt id, const char* v, RunOptions& o)
         return ParseCount(v, MaxFrames, o.from) && o.from > 0;
     case Opt::Out:
         o.out = v;
-        return *v != '\0';
+        return v != nullptr && *v != '\0';
     case Opt::Gif:
         o.gif = v;
-        return *v != '\0';
+        return v != nullptr && *v != '\0';
     }
     return false;
 }
@@ -314,6 +314,8 @@ int CmdTrace(int argc, char** argv)
         return rc;
     if (int rc = RequireRunOptions(o))
         return rc;
+    if (ToolArgumentsOnly)
+        return 0;
     FreshStart(o);
     // The figure in each cloud: the first from the create handler; afterwards a
     // forward morph's end refills SourceCloud, a backward one's TargetCloud.
@@ -344,6 +346,8 @@ int CmdRender(int argc, char** argv)
         return rc;
     if (int rc = CheckRenderOutput(o))
         return rc;
+    if (ToolArgumentsOnly)
+        return 0;
     if (o.gif != nullptr)
         return RenderGif(o);
     if (o.every > 0)
@@ -364,6 +368,8 @@ int CmdGallery(int argc, char** argv)
         return UsageError("gallery: --out FILE.png is required");
     if (int rc = RefuseTerminal(o, o.out))
         return rc;
+    if (ToolArgumentsOnly)
+        return 0;
 
     // Six figures to a row in cells of 320 x 240, each seen at rest from a little
     // above and to the side.

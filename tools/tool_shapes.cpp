@@ -51,6 +51,8 @@ int CmdFigure(int argc, char** argv)
         return UsageError("figure: figure number '%s' is not a number", argv[0]);
     if (n < 0 || n >= ShapeCount)
         return UsageError("figure: figure number %s is outside 0 to %d", argv[0], ShapeCount - 1);
+    if (ToolArgumentsOnly)
+        return 0;
 
     ResetCore();
     PointCloud cloud{};
@@ -87,6 +89,8 @@ int CmdPicks(int argc, char** argv)
         return UsageError("picks: SEED '%s' is not a number from 0 to 4294967295", positional[0]);
     if (!ParseInteger(positional[1], picks) || picks < 0 || picks > 0x7fffffffLL)
         return UsageError("picks: K '%s' is not a number from 0 to 2147483647", positional[1]);
+    if (ToolArgumentsOnly)
+        return 0;
 
     ResetCore();
     Shared.UnSortPoints = unsort ? 1 : 0;

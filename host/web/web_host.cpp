@@ -74,12 +74,14 @@ EMSCRIPTEN_KEEPALIVE int WebFrameDue(uint32_t tick)
     return FrameWait(Pacing, tick, FramePeriodMs) == 0 ? 1 : 0;
 }
 
-// One frame at the given tick, with the overlay under the points as on Windows;
-// returns the changes (see Changes).
-EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
+}  // extern "C"
+
+namespace {
+
+// A copy as the script reads it (see Changes).
+const int32_t* ChangesOf(const FrameCopy& copy)
 {
-    Tick = tick;
-    Copy = SaverFrame(DrawFpsOverlay);
+    Copy = copy;
     Changes[0] = Copy.everything ? 1 : 0;
     Changes[1] = Copy.count;
     for (int i = 0; i < Copy.count; ++i) {
@@ -89,6 +91,25 @@ EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
         Changes[5 + 4 * i] = Copy.rects[i].bottom;
     }
     return Changes;
+}
+
+}  // namespace
+
+extern "C" {
+
+// One frame at the given tick, with the overlay under the points as on Windows;
+// returns the changes (see Changes).
+EMSCRIPTEN_KEEPALIVE const int32_t* WebFrame(uint32_t tick)
+{
+    Tick = tick;
+    return ChangesOf(SaverFrame(DrawFpsOverlay));
+}
+
+// The last frame again, into the buffer as it is now (after a WebResize while
+// nothing animates), without a step; returns the changes, which are everything.
+EMSCRIPTEN_KEEPALIVE const int32_t* WebRedraw()
+{
+    return ChangesOf(RedrawFrame(DrawFpsOverlay));
 }
 
 // The last frame's copy counted, once the page has put it; returns the counts so far:

@@ -11,24 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/win32/command_line.h"
 #include "render/frame.h"
 #include "types/state.h"
 
 // ---- Command line -----------------------------------------------------------
 
-// A command line split at runs of characters up to 32, double quotes grouping and
-// dropped. items and the texts they point to are one block from malloc, which
-// free(items) releases; an empty list owns nothing.
-struct ArgumentList {
-    char** items;
-    size_t count;
-};
-
-// Argument n, or empty text when there is none.
+// Argument n of the saver's own command line (split by SplitCommandLine,
+// command_line.h), or empty text when there is none.
 const char* Argument(size_t n);
-// Splits a command line by those rules; no length limit. Ends the program when the
-// memory for the copy is not there.
-ArgumentList SplitCommandLine(const char* line);
 
 // ---- Shared saver state (main thread unless said otherwise) ----------------
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "render/frame.h"
+#include "host/common/clock.h"
 #include "host/x11/hack.h"
 #include "types/state.h"
 #include "host/x11/x11.h"
@@ -282,8 +283,12 @@ void WaitForEvents(int64_t timeoutUs)
             HandleEvent(e);
         }
         const bool drawing = Options.frames == 0 || FramesLeft > 0;
-        if (WantedWidth != FrameBuffer.width || WantedHeight != FrameBuffer.height)
+        if (WantedWidth != FrameBuffer.width || WantedHeight != FrameBuffer.height) {
             Resize(WantedWidth, WantedHeight);
+            // Past the last frame the new buffer gets that frame again, at its size.
+            if (!drawing)
+                PutCopy(RedrawFrame(DrawFpsOverlay));
+        }
         if (Exposed) {
             Exposed = false;
             MarkViewLost();
@@ -304,14 +309,6 @@ void WaitForEvents(int64_t timeoutUs)
         if (FramesLeft > 0 && --FramesLeft == 0 && Options.countPuts)
             ReportPuts();
     }
-}
-
-uint32_t ClockSeed()
-{
-    timespec t;
-    clock_gettime(CLOCK_REALTIME, &t);
-    return static_cast<uint32_t>(t.tv_sec) ^ static_cast<uint32_t>(t.tv_nsec) ^
-           (static_cast<uint32_t>(getpid()) << 16);
 }
 
 }  // namespace
@@ -359,7 +356,7 @@ int main(int argc, char** argv)
         return 1;
     TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
-    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HackTickCount, 0});
+    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     WantedWidth = width;
     WantedHeight = height;
     Resize(width, height);

@@ -474,10 +474,24 @@ async function checkReducedMotion(base) {
   const label = await tab.evaluate(`document.getElementById("motion").textContent`);
   check(a === b && s.lit > 50 && label === "Start the animation",
         `reduced motion: a still figure (${s.lit} lit pixels, ${b} frames) and "${label}"`);
+  check(await shownAfterResize(tab, 640, 480), "reduced motion: a resize shows the figure at the new size");
   await tab.click("motion");
   await sleep(500);
   check(await tab.evaluate(`window.zentrix.stats.frames`) > b + 10, "reduced motion: the button starts it");
+  await tab.click("motion");
+  check(await shownAfterResize(tab, 900, 700), "stopped: a resize shows the figure at the new size");
   await tab.close();
+}
+
+// Resizes the tab; true once the canvas has the new size and shows a figure on it,
+// though nothing animates.
+async function shownAfterResize(tab, w, h) {
+  await tab.resize(w, h, 1);
+  return tab.until(`(() => { const c = document.getElementById("view");
+    if (c.width !== ${w} || c.height !== ${h}) return false;
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
+    return lit > 50; })()`, 5000);
 }
 
 // A phone held sideways: the whole box can be reached.

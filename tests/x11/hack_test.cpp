@@ -504,6 +504,34 @@ TEST_F(HackTest, ResizeFillsTheNewSize)
     XDestroyWindow(Dpy, win);
 }
 
+// After -frames N the last frame stays on the screen: a resize draws it again at the
+// new size, overlay and all, without a step, and an exposure brings it back.
+TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
+{
+    const HackRun run = {5, 16, 80, 400, 300, true, false, true};
+    const Window win = MakeWindow(run.w, run.h);
+    std::vector<std::string> args = RunArgs(run);
+    args.insert(args.end(), {"-window-id", Hex(win)});
+    Start(args);
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), 20000), 0u);
+    for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
+        const auto [w, h] = size;
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        // The software run's last frame, drawn again at the new size.
+        Reference(run);
+        ResizeRun(w, h);
+        RedrawFrame(DrawFpsOverlay);
+        const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
+        XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
+        XSync(Dpy, False);
+        EXPECT_EQ(WaitForPicture(win, w, h, want, 10000), 0u) << "after the resize";
+        XClearArea(Dpy, win, 0, 0, 0, 0, True);
+        XSync(Dpy, False);
+        EXPECT_EQ(WaitForPicture(win, w, h, want, 10000), 0u) << "after the exposure";
+    }
+    XDestroyWindow(Dpy, win);
+}
+
 // ---- Exits ---------------------------------------------------------------------
 
 TEST_F(HackTest, CommandLineErrorsExitOneWithTheUsage)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/x11/hack.h"
@@ -56,20 +57,22 @@ TEST(NumberParse, DecimalOrHexAfter0xAndNothingElse)
     EXPECT_FALSE(ParseNumber(nullptr, Max32, v));
 }
 
+// The texts that the options point to (-display's) live in args, as long as the record.
 struct Parsed {
     ParseResult result;
     HackOptions options;
     SharedState settings;
+    std::vector<std::string> args;
 };
 
 Parsed Parse(std::vector<std::string> args)
 {
     Shared = SharedState{};
     args.insert(args.begin(), "zentrix");
+    Parsed p = {ParseResult::Bad, HackOptions{}, SharedState{}, std::move(args)};
     std::vector<char*> argv;
-    for (std::string& a : args)
+    for (std::string& a : p.args)
         argv.push_back(a.data());
-    Parsed p = {ParseResult::Bad, HackOptions{}, SharedState{}};
     p.result = ParseOptions(static_cast<int>(argv.size()), argv.data(), p.options);
     p.settings = Shared;
     Shared = SharedState{};
