@@ -348,6 +348,9 @@ int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
     if (form == CopyForm::Cheaper && rectsPixels <= MaxChangedPixels &&
         rectsPixels + c.count * PieceOverheadPixels <= piecesPixels + count * PieceOverheadPixels)
         return c.count;
+    if (form == CopyForm::CheaperPuts &&
+        rectsPixels + c.count * ServerPutPixels <= piecesPixels + count * ServerPutPixels)
+        return c.count;
     rects = Pieces;
     return count;
 }

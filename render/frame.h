@@ -97,7 +97,15 @@ using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 // Which form of the changes a host copies: the cheaper (the pieces, unless the
 // rectangles cost less, counting each copy as so many pixels more, and copy at most
 // MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
-enum class CopyForm { Cheaper, Rects, Pieces };
+// CheaperPuts is the cheaper for an X server that reads the pixels from shared
+// memory, where a request costs much more against its pixels: each put counts as
+// ServerPutPixels more, and the rectangles may be of any size.
+enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts };
+// What one more put costs an X server (Xvfb, shared memory), in pixels put: more
+// than the 126 pieces of a frame at 800 x 600 cost against the 38,000 pixels of its
+// rectangles, less than the 164 at 1920 x 1080 against their 162,000
+// (tools/measure-x11.sh).
+constexpr int64_t ServerPutPixels = 512;
 
 // What a host copies from its back buffer to its window after a frame: everything,
 // or count rectangles inside the view (good until the next frame).

@@ -27,7 +27,9 @@ struct HackOptions : SaverOptions {
     bool noShm = false;
     bool fullPut = false;         // copy the whole window every frame
     bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
+    bool putPieces = false;       // copy the pieces unless the rectangles are small
     bool countPuts = false;       // after -frames, print the pixels put per frame
+    bool syncEach = false;        // wait for the server after every frame
 };
 
 using HackOption = OptionRow<HackOptions>;

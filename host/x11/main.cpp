@@ -163,7 +163,8 @@ void ChooseWindow(int& width, int& height)
     if (!OwnWindow)
         // XScreenSaver holds the keyboard and pointer and ends the saver itself.
         XSelectInput(TheDisplay, TheWindow, StructureNotifyMask | ExposureMask);
-    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm};
+    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm,
+                         Options.syncEach};
     width = attributes.width;
     height = attributes.height;
 }
@@ -254,7 +255,12 @@ void ReportPuts()
 void PaintFrame()
 {
     AdvanceTestClock();
-    FrameCopy copy = SaverFrame(DrawFpsOverlay, Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
+    // With shared memory the server's cost is in its requests: fewer, larger puts
+    // where the cloud is small.
+    const CopyForm form = Options.putBounds ? CopyForm::Rects
+                          : Options.putPieces || Options.noShm ? CopyForm::Cheaper
+                                                               : CopyForm::CheaperPuts;
+    FrameCopy copy = SaverFrame(DrawFpsOverlay, form);
     copy.everything = copy.everything || Options.fullPut;
     PutCopy(copy);
 }
