@@ -50,7 +50,7 @@ web:
 # suites side by side, each suite's output shown whole when it ends and a summary
 # naming every failure at the end (tools/side-by-side.sh). A suite-* target runs
 # one suite's tests on builds that are there already.
-TEST_GROUPS := native native-test win32 win32-test web web-test dist dist-test
+TEST_GROUPS := native native-test win32 win32-test web web-test dist dist-test checks
 test:
 	@$(SETUP) $(TEST_GROUPS)
 	@tools/side-by-side.sh native win32 web dist
@@ -91,9 +91,10 @@ dist:
 	@JOBS=$(JOBS) tools/dist.sh
 
 # The release as a user meets it: the zip in a fresh Wine prefix, the package
-# checked, installed and purged in a scratch root, the page served beside them.
+# checked, installed and purged in a scratch root, the setup program in a fresh
+# Wine prefix, the page served beside them and checked by Lighthouse and axe-core.
 test-dist: dist native win32
-	@$(SETUP) native-test win32-test web-test dist-test
+	@$(SETUP) native-test win32-test web-test dist-test checks
 	@$(MAKE) suite-dist
 
 suite-dist:

@@ -45,8 +45,9 @@ void PaintResting(benchmark::State& state)
 {
     Start(800, 600);
     Timeline.HoldLeft = 1e9f;
+    // Nothing is copied: the changes in the form that needs no pieces.
     for (auto _ : state)
-        StepRun();
+        StepRun(CopyForm::Rects);
 }
 
 void Blend(benchmark::State& state)

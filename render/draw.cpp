@@ -249,6 +249,7 @@ ZX_FIELD_BY_FIELD void PlotProjected(const Projected* points, int32_t count)
     // these, the inline fill of FillPixels (none in the preview, whose squares are
     // single pixels, nor in a buffer narrower or lower than a square).
     constexpr bool whole = Side == SquareSide;
+    static_assert(SquareSide == 3, "FillSquarePixels fills 3 x 3 pixels");
     const uint32_t insideX = whole && buffer.width >= Side ? uint32_t(buffer.width - Side + 1) : 0u;
     const uint32_t insideY = whole && buffer.height >= Side ? uint32_t(buffer.height - Side + 1) : 0u;
     Rect dirty = Drawing.DirtyRect;

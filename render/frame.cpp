@@ -22,8 +22,6 @@ uint32_t StoppedClock()
     return 0;
 }
 
-const char FpsSuffixUtf8[] = " \xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80/\xD1\x81";
-
 namespace {
 
 // One copy to the window costs about as much as this many pixels more in another,
@@ -349,6 +347,9 @@ int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
     // a screen for the few pixels that changed.
     if (form == CopyForm::Cheaper && rectsPixels <= MaxChangedPixels &&
         rectsPixels + c.count * PieceOverheadPixels <= piecesPixels + count * PieceOverheadPixels)
+        return c.count;
+    if (form == CopyForm::CheaperPuts &&
+        rectsPixels + c.count * ServerPutPixels <= piecesPixels + count * ServerPutPixels)
         return c.count;
     rects = Pieces;
     return count;

@@ -41,8 +41,11 @@
 
 // One frame per period: the Windows frame timer's sleep, the hack's default -delay.
 constexpr uint32_t FramePeriodMs = 10;
-// The overlay's text, "N кадр/с" in UTF-8 with its terminating zero, fits in this.
-constexpr int OverlayTextSize = DecimalTextSize + 16;
+// " кадр/с" in UTF-8, after the overlay's digits.
+inline constexpr char FpsSuffixUtf8[] = " \xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80/\xD1\x81";
+// The overlay's text, "N кадр/с" in UTF-8 with its terminating zero: the digits
+// without theirs, then the suffix with its own.
+constexpr int OverlayTextSize = DecimalTextSize - 1 + static_cast<int>(sizeof FpsSuffixUtf8);
 
 // The frame contract's state; its member initialisers are the start values.
 struct FrameState {
@@ -94,7 +97,15 @@ using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 // Which form of the changes a host copies: the cheaper (the pieces, unless the
 // rectangles cost less, counting each copy as so many pixels more, and copy at most
 // MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
-enum class CopyForm { Cheaper, Rects, Pieces };
+// CheaperPuts is the cheaper for an X server that reads the pixels from shared
+// memory, where a request costs much more against its pixels: each put counts as
+// ServerPutPixels more, and the rectangles may be of any size.
+enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts };
+// What one more put costs an X server (Xvfb, shared memory), in pixels put: more
+// than the 126 pieces of a frame at 800 x 600 cost against the 38,000 pixels of its
+// rectangles, less than the 164 at 1920 x 1080 against their 162,000
+// (tools/measure-x11.sh).
+constexpr int64_t ServerPutPixels = 512;
 
 // What a host copies from its back buffer to its window after a frame: everything,
 // or count rectangles inside the view (good until the next frame).
@@ -150,8 +161,6 @@ void DrawFrame();
 // clock), or empty text in the millisecond of the start. text has room for
 // DecimalTextSize characters; returns the number of digits.
 int FpsDigits(char* text);
-// " кадр/с" in UTF-8.
-extern const char FpsSuffixUtf8[];
 
 // ---- What changed ---------------------------------------------------------
 

@@ -8,6 +8,8 @@
 #   zentrix_VERSION_amd64.deb     the XScreenSaver hack as a Debian package
 #   zentrix-wayland_VERSION_amd64.deb  the saver on Wayland, as a second package
 #   index.html                    the page, with its install links to the files beside it
+#   manifest.webmanifest, sw.js,  its app manifest, service worker and icons (the
+#   icon-192.png, icon-512.png    page served is an app that installs and starts offline)
 #   README.html, docs/            the README (the page's "how" link), the pages for
 #                                 developers and their pictures
 #   SHA256SUMS                    the SHA-256 of every file above
@@ -133,8 +135,11 @@ wayland_deb_name=zentrix-wayland_${version}_amd64.deb
 
 # ---- The page, and the README that its "how" link opens -------------------------
 cp "$work/web/index.html" "$out/index.html"
+# What makes the served page an installable app that starts offline.
+app_files=(manifest.webmanifest sw.js icon-192.png icon-512.png)
+for name in "${app_files[@]}"; do cp "$work/web/$name" "$out/$name"; done
 "$python" tools/dist/release_files.py readme-html "$out" README.md $(LC_ALL=C ls docs/*.md)
-files+=(index.html README.html)
+files+=(index.html "${app_files[@]}" README.html)
 while read -r picture; do files+=("$picture"); done < <(cd "$out" && find docs -type f | LC_ALL=C sort)
 
 find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +

@@ -13,9 +13,11 @@
 #                   buffer (XFillRectangles black over the old squares, then one
 #                   XFillRectangles per grey level, one XFlush a frame)
 #   zentrix         the hack as XScreenSaver runs it (-root -fps)
-#   zentrix-bounds, zentrix-full, zentrix-no-shm
-#                   the hack with -put-bounds (the changes' bounding rectangles),
-#                   -full-put (the whole window every frame), -no-shm
+#   zentrix-pieces, zentrix-sync-each, zentrix-no-shm, zentrix-bounds, zentrix-full
+#                   the hack with -put-pieces (the pieces unless the rectangles
+#                   are small), -sync-each (a round trip every frame),
+#                   -no-shm (XPutImage of the pieces), -put-bounds (the changes'
+#                   bounding rectangles), -full-put (the whole window every frame)
 #   Zentrix.scr     under Wine in a desktop of the same size
 # Then the copies and pixels the hack puts per frame, counted by the hack
 # (-count-puts) over 1000 frames on its test clock. A screenshot of each run, with
@@ -80,7 +82,7 @@ out=$root/build/measure-x11
 mkdir -p "$out"
 sizes=${ZX_SIZES:-800x600 1920x1080 3840x2160}
 repeats=${ZX_MEASURE_REPEATS:-3}
-variants=${ZX_MEASURE_VARIANTS:-floor peer zentrix zentrix-bounds zentrix-full zentrix-no-shm Zentrix.scr}
+variants=${ZX_MEASURE_VARIANTS:-floor peer zentrix zentrix-pieces zentrix-sync-each zentrix-no-shm zentrix-bounds zentrix-full Zentrix.scr}
 samples=$out/samples.txt
 : >"$samples"
 # The variants take turns, size by size, ZX_MEASURE_REPEATS times, each on a fresh
@@ -96,6 +98,8 @@ for size in $sizes; do
         floor) command=("$peer" -squares 0) ;;
         peer) command=("$peer") ;;
         zentrix) command=("$hack" -root -fps) ;;
+        zentrix-sync-each) command=("$hack" -root -fps -sync-each) ;;
+        zentrix-pieces) command=("$hack" -root -fps -put-pieces) ;;
         zentrix-bounds) command=("$hack" -root -fps -put-bounds) ;;
         zentrix-full) command=("$hack" -root -fps -full-put) ;;
         zentrix-no-shm) command=("$hack" -root -fps -no-shm) ;;

@@ -42,6 +42,10 @@ group_packages() {
     dist) echo git dpkg-dev binutils gzip python3 python3-markdown nsis ;;
     # The release's tests: the package's checker, and unzip for the zip.
     dist-test) echo lintian unzip ;;
+    # The page's and the read-me's checkers (Lighthouse, axe-core): node's npm (Debian
+    # packages it apart from node; other builds of node bring their own) and the
+    # browser; the checkers themselves come from the npm registry (below).
+    checks) command -v npm >/dev/null || echo npm; echo nodejs chromium ;;
     # The measuring scripts' name for what they need.
     --measure) echo "$(group_packages native) $(group_packages native-test) $(group_packages win32)" \
                     "$(group_packages win32-test) $(group_packages measure)" ;;
@@ -49,7 +53,24 @@ group_packages() {
   esac
 }
 
-[ "$#" -gt 0 ] || { echo "usage: tools/setup.sh GROUP... (native native-test win32 win32-test web web-test run analysis measure dist dist-test)" >&2; exit 2; }
+[ "$#" -gt 0 ] || { echo "usage: tools/setup.sh GROUP... (native native-test win32 win32-test web web-test run analysis measure dist dist-test checks)" >&2; exit 2; }
+
+# The checkers, as package.json and its lockfile name them, into build/npm (npm ci:
+# exactly the locked versions); again only when the lockfile changed.
+npm_checkers() {
+  local root dir
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  dir=$root/build/npm
+  cmp -s "$root/package-lock.json" "$dir/installed.lock" && return 0
+  mkdir -p "$dir"
+  cp "$root/package.json" "$root/package-lock.json" "$dir/"
+  echo "setup: installing the checkers of package.json into build/npm"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$root/package-lock.json" "$dir/installed.lock"
+}
+finish() {
+  case " $* " in *" checks "*) npm_checkers ;; esac
+}
 packages=()
 for group in "$@"; do
   list=$(group_packages "$group")
@@ -74,6 +95,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ "$need_i386" -eq 0 ] && [ "${#missing[@]}" -eq 0 ]; then
+  finish "$@"
   exit 0
 fi
 if [ "${#sudo_cmd[@]}" -gt 0 ] && ! command -v sudo >/dev/null; then
@@ -92,3 +114,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+finish "$@"

@@ -21,6 +21,10 @@
 namespace {
 
 constexpr uint32_t MaxFrames = 100000000;
+// The tool copies nothing to a window: it takes each frame's changes in the form that
+// needs no pieces, the three rectangles, so that a frame costs what the saver's
+// drawing costs.
+constexpr CopyForm NoCopy = CopyForm::Rects;
 // GIF players show a delay below two hundredths of a second as about ten.
 constexpr uint64_t MinGifFrameMs = 20;
 // A GIF delay is 16 bits of hundredths.
@@ -267,7 +271,7 @@ int RenderFrames(const RunOptions& o)
         return WriteError(o.out, std::strerror(errno));
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
-        StepRun();
+        StepRun(NoCopy);
         if (!Written(o, frame))
             continue;
         const std::string path = std::string(o.out) + "/frame-" + std::to_string(100000 + frame).substr(1) + ".png";
@@ -288,7 +292,7 @@ int RenderGif(const RunOptions& o)
     const uint64_t frameMs = AnimationStep(o) * o.every;
     uint64_t shown = 0;
     for (uint32_t frame = 1; ok && frame <= o.frames; ++frame) {
-        StepRun();
+        StepRun(NoCopy);
         if (!Written(o, frame))
             continue;
         ++shown;
@@ -324,7 +328,7 @@ int CmdTrace(int argc, char** argv)
                 "OffsetZ SpinX SpinY DriftX DriftY DriftZ Source Target\n");
     for (uint32_t frame = 1; frame <= o.frames; ++frame) {
         const bool forward = Timeline.MorphForward;
-        StepRun();
+        StepRun(NoCopy);
         if (forward && !Timeline.MorphForward)
             source = ShapeOrder[Shapes.LastShapeIndex];
         else if (!forward && Timeline.MorphForward)
@@ -354,7 +358,7 @@ int CmdRender(int argc, char** argv)
         return RenderFrames(o);
     FreshStart(o);
     for (uint32_t frame = 1; frame <= o.frames; ++frame)
-        StepRun();
+        StepRun(NoCopy);
     return WritePng(o.out);
 }
 

@@ -43,7 +43,9 @@ cleanup() {
   if [ "${ZX_WINE_REMOVE:-}" = 1 ]; then
     # The server goes a moment after -k; its files in the prefix with it.
     wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$wine_dir"
+    # Only a world that ZX_WINE_FRESH made: the flag reaches the script again through
+    # the environment (inside its display, and in whatever it runs).
+    case $wine_dir in "$root"/build/wine-worlds/world-*) rm -rf "$wine_dir" ;; esac
   fi
 }
 trap cleanup EXIT

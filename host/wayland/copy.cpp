@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<uint32_t> Back;
+uint32_t* Back = nullptr;
 
 constexpr uint32_t BytesPerPixel = 4;
 
@@ -46,7 +46,7 @@ void CopyRect(const BufferSet& m, ShmBuffer& b, const Rect& r)
     const size_t n = static_cast<size_t>(r.right - r.left) * BytesPerPixel;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(r.left);
-        std::memcpy(b.pixels + at, Back.data() + at, n);
+        std::memcpy(b.pixels + at, Back + at, n);
     }
 }
 
@@ -83,7 +83,9 @@ bool MakeBuffers(Cover& c, int32_t width, int32_t height, int count)
     m.count = count;
     for (int i = 0; i < count; ++i) {
         ShmBuffer& b = m.buffers[i];
-        b = ShmBuffer{};
+        b.busy = false;
+        b.staleCount = 0;
+        b.whole = true;
         b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(one * static_cast<size_t>(i)), width,
                                              height, static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
         b.pixels = reinterpret_cast<uint32_t*>(static_cast<char*>(m.memory) + one * static_cast<size_t>(i));
@@ -103,7 +105,11 @@ void ReleaseBuffers(Cover& c)
         munmap(m.memory, m.size);
     if (m.fd >= 0)
         close(m.fd);
-    m = BufferSet{};
+    m.fd = -1;
+    m.memory = nullptr;
+    m.size = 0;
+    m.width = m.height = 0;
+    m.count = 0;
 }
 
 void ShowBlack(Cover& c)
@@ -117,8 +123,13 @@ void ShowBlack(Cover& c)
 
 void MakeBackBuffer(int32_t width, int32_t height)
 {
-    Back.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-    ResizeSaver(PixelBuffer{Back.data(), width, height, width});
+    std::free(Back);
+    Back = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), BytesPerPixel));
+    if (Back == nullptr) {
+        std::fprintf(stderr, "zentrix-wayland: no memory for a %dx%d picture\n", width, height);
+        EndSaver(1);
+    }
+    ResizeSaver(PixelBuffer{Back, width, height, width});
 }
 
 bool CanDraw(const Cover& c)
@@ -144,22 +155,25 @@ void CopyFrame(Cover& c, const FrameCopy& copy)
     if (target->whole) {
         CopyRect(m, *target, all);
     } else {
-        for (const Rect& r : target->stale)
-            CopyRect(m, *target, r);
+        for (int i = 0; i < target->staleCount; ++i)
+            CopyRect(m, *target, target->stale[i]);
         for (int i = 0; i < count; ++i)
             CopyRect(m, *target, rects[i]);
     }
-    target->stale.clear();
+    target->staleCount = 0;
     target->whole = false;
     // The others miss this frame's changes until they take a copy.
     for (int i = 0; i < m.count; ++i) {
         ShmBuffer& other = m.buffers[i];
         if (&other == target || other.whole)
             continue;
-        if (everything)
+        if (everything || other.staleCount + count > StaleCapacity) {
             other.whole = true;
-        else
-            other.stale.insert(other.stale.end(), rects, rects + count);
+            other.staleCount = 0;
+        } else {
+            std::memcpy(other.stale + other.staleCount, rects, sizeof *rects * static_cast<size_t>(count));
+            other.staleCount += count;
+        }
     }
     Attach(c, *target);
     // A still's picture drawn again while a frame was asked for: one callback is enough.

@@ -24,7 +24,7 @@ struct Seat {
     xkb_state* keys = nullptr;
 };
 xkb_context* Keymaps = nullptr;
-std::vector<Seat*> Seats;
+List<Seat> Seats;
 
 // The keyboard's and pointer's release requests come with version 3, the seat's
 // own with 5, the version asked for.
@@ -190,27 +190,31 @@ void ReleaseSeat(Seat& s)
         wl_seat_release(s.seat);
     else
         wl_seat_destroy(s.seat);
-    delete &s;
+    FreeRecord(&s);
 }
 
 }  // namespace
 
 void AddSeat(uint32_t global, uint32_t version)
 {
-    Seat* s = new Seat;
+    Seat* s = NewRecord<Seat>();
+    if (s == nullptr || !Append(Seats, s)) {
+        FreeRecord(s);
+        std::fprintf(stderr, "zentrix-wayland: no memory for seat %u\n", global);
+        return;
+    }
     s->global = global;
     s->seat = static_cast<wl_seat*>(
         wl_registry_bind(Wl.registry, global, &wl_seat_interface, version < SeatVersion ? version : SeatVersion));
     wl_seat_add_listener(s->seat, &SeatListener, s);
-    Seats.push_back(s);
 }
 
 bool RemoveSeat(uint32_t global)
 {
-    for (size_t i = 0; i < Seats.size(); ++i)
-        if (Seats[i]->global == global) {
-            ReleaseSeat(*Seats[i]);
-            Seats.erase(Seats.begin() + static_cast<ptrdiff_t>(i));
+    for (int i = 0; i < Seats.count; ++i)
+        if (Seats.items[i]->global == global) {
+            ReleaseSeat(*Seats.items[i]);
+            RemoveAt(Seats, i);
             return true;
         }
     return false;
@@ -220,7 +224,7 @@ void ReleaseSeats()
 {
     for (Seat* s : Seats)
         ReleaseSeat(*s);
-    Seats.clear();
+    Clear(Seats);
     xkb_context_unref(Keymaps);
     Keymaps = nullptr;
 }

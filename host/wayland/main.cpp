@@ -1,7 +1,7 @@
 // zentrix-wayland: connects to the compositor, covers every output, and runs the
 // core's frames on the cloud's cover, one per period and only when the compositor
 // asks for one, until the input that ends the saver or a signal. Owns the
-// connection, its globals and the clock. One thread.
+// connection and its globals. One thread.
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "host/common/clock.h"
 #include "host/wayland/wayland.h"
 #include "host/wayland/xdg-decoration-client.h"
 #include "host/wayland/xdg-shell-client.h"
@@ -27,30 +27,6 @@ namespace {
 constexpr uint32_t CompositorVersion = 4, WmBaseVersion = 2, DecorationVersion = 1;
 int SignalFd = -1;
 uint32_t FramesLeft = 0;  // with -frames
-uint32_t TestTick = 0;    // the clock of -tick-step
-
-int64_t MonotonicMicroseconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-// Milliseconds, wrapping like the Windows tick counter, or the test clock.
-uint32_t TickCount()
-{
-    if (Options.tickStep != 0)
-        return TestTick;
-    return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMicroseconds() / 1000));
-}
-
-uint32_t ClockSeed()
-{
-    timespec t;
-    clock_gettime(CLOCK_REALTIME, &t);
-    return static_cast<uint32_t>(t.tv_sec) ^ static_cast<uint32_t>(t.tv_nsec) ^
-           (static_cast<uint32_t>(getpid()) << 16);
-}
 
 void OnPing(void*, xdg_wm_base* base, uint32_t serial)
 {
@@ -93,7 +69,7 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
 void RunFrame(Cover& c)
 {
-    TestTick += Options.tickStep;
+    AdvanceTestClock();
     if (Options.paceOnly)
         CopyFrame(c, FrameCopy{false, 0, nullptr});
     else
@@ -248,7 +224,8 @@ int main(int argc, char** argv)
         return 1;
     }
     FramesLeft = Options.frames;
-    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), TickCount, 0});
+    TickStepMs = Options.tickStep;
+    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     MakeToplevels();
     Run();
 }

@@ -10,7 +10,7 @@
 #include "render/frame.h"
 #include "render/overlay.h"
 
-std::vector<Cover*> Covers;
+List<Cover> Covers;
 
 namespace {
 
@@ -151,7 +151,7 @@ void ReleaseCover(Cover& c)
         wl_output_release(c.output);
     else
         wl_output_destroy(c.output);
-    delete &c;
+    FreeRecord(&c);
 }
 
 // The cloud on c: two buffers and the back buffer at its size.
@@ -180,12 +180,16 @@ void CoverSize(const Cover& c, int32_t& width, int32_t& height)
 
 void AddOutput(uint32_t global, uint32_t version)
 {
-    Cover* c = new Cover;
+    Cover* c = NewRecord<Cover>();
+    if (c == nullptr || !Append(Covers, c)) {
+        FreeRecord(c);
+        std::fprintf(stderr, "zentrix-wayland: no memory for a cover of output %u\n", global);
+        return;
+    }
     c->global = global;
     const uint32_t v = version < OutputNameVersion ? version : OutputNameVersion;
     c->output = static_cast<wl_output*>(wl_registry_bind(Wl.registry, global, &wl_output_interface, v));
     wl_output_add_listener(c->output, &OutputListener, c);
-    Covers.push_back(c);
     // One that appears while the saver runs is covered at once.
     if (ToplevelsMade) {
         if (CloudCover() == nullptr)
@@ -196,15 +200,15 @@ void AddOutput(uint32_t global, uint32_t version)
 
 bool RemoveOutput(uint32_t global)
 {
-    for (size_t i = 0; i < Covers.size(); ++i) {
-        Cover* c = Covers[i];
+    for (int i = 0; i < Covers.count; ++i) {
+        Cover* c = Covers.items[i];
         if (c->global != global)
             continue;
         const bool hadCloud = c->cloud;
-        Covers.erase(Covers.begin() + static_cast<ptrdiff_t>(i));
+        RemoveAt(Covers, i);
         ReleaseCover(*c);
-        if (hadCloud && !Covers.empty())
-            GiveCloud(*Covers.front());
+        if (hadCloud && Covers.count > 0)
+            GiveCloud(*Covers.items[0]);
         return true;
     }
     return false;
@@ -219,7 +223,7 @@ void MakeToplevels()
 
 bool ChooseCloud(const char* name)
 {
-    if (Covers.empty())
+    if (Covers.count == 0)
         return true;
     for (Cover* c : Covers)
         if (name != nullptr && std::strcmp(c->name, name) == 0) {
@@ -228,7 +232,7 @@ bool ChooseCloud(const char* name)
         }
     if (name != nullptr)
         return false;
-    Covers.front()->cloud = true;
+    Covers.items[0]->cloud = true;
     return true;
 }
 
@@ -244,5 +248,5 @@ void ReleaseCovers()
 {
     for (Cover* c : Covers)
         ReleaseCover(*c);
-    Covers.clear();
+    Clear(Covers);
 }

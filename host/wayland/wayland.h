@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include <wayland-client.h>
 
@@ -18,6 +20,53 @@
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+
+// ---- Records and lists of them, in memory from malloc (no C++ library) ------
+
+// A record with its start values, or null without memory; FreeRecord frees it.
+template <class T>
+T* NewRecord()
+{
+    void* memory = std::malloc(sizeof(T));
+    return memory != nullptr ? new (memory) T : nullptr;
+}
+template <class T>
+void FreeRecord(T* record)
+{
+    std::free(record);
+}
+
+// Records in their order of arrival.
+template <class T>
+struct List {
+    T** items = nullptr;
+    int count = 0;
+    T** begin() const { return items; }
+    T** end() const { return items + count; }
+};
+// Appends item; false without memory.
+template <class T>
+bool Append(List<T>& list, T* item)
+{
+    T** grown = static_cast<T**>(std::realloc(list.items, sizeof(T*) * static_cast<size_t>(list.count + 1)));
+    if (grown == nullptr)
+        return false;
+    list.items = grown;
+    list.items[list.count++] = item;
+    return true;
+}
+template <class T>
+void RemoveAt(List<T>& list, int i)
+{
+    std::memmove(list.items + i, list.items + i + 1, sizeof(T*) * static_cast<size_t>(list.count - i - 1));
+    --list.count;
+}
+template <class T>
+void Clear(List<T>& list)
+{
+    std::free(list.items);
+    list = List<T>{};
+}
 
 // ---- The connection and its globals (main.cpp) -------------------------------
 
@@ -41,6 +90,11 @@ bool Drawing();
 
 // ---- Buffers and the copy (copy.cpp) -----------------------------------------
 
+// What a buffer remembers of the changes it missed: two frames' pieces. A buffer
+// that misses more (a compositor that releases at once, so that the other one is
+// taken each time) takes the whole picture when its turn comes.
+constexpr int StaleCapacity = 2 * MaxChangedPieces;
+
 // One wl_shm buffer and whether the compositor still holds it.
 struct ShmBuffer {
     wl_buffer* buffer = nullptr;
@@ -48,7 +102,8 @@ struct ShmBuffer {
     bool busy = false;  // attached and committed, not yet released
     // What changed in the core's buffer since this one last took a copy; whole:
     // everything did.
-    std::vector<Rect> stale;
+    Rect stale[StaleCapacity];
+    int staleCount = 0;
     bool whole = true;
 };
 
@@ -88,7 +143,7 @@ struct Cover {
 };
 
 // Every cover, in the order their outputs appeared.
-extern std::vector<Cover*> Covers;
+extern List<Cover> Covers;
 
 // Registry handlers for outputs: a new wl_output gets a cover, a removed one loses
 // it (the cloud moving to another cover).

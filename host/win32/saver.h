@@ -7,13 +7,16 @@
 
 #include <cstdint>
 
+#include "render/frame.h"
+
 // ---- Painter ----------------------------------------------------------------
 
 // The overlay's text as GDI draws it: the core's (FpsText, UTF-8) in UTF-16 with two
 // blanks after it, so that a shorter figure (100 down to 99, say) leaves no digit of
 // the longer one behind. text holds FpsTextSize + 3 characters; returns the length
 // before its terminating zero.
-constexpr int FpsTextSize = 32;
+// UTF-16 takes no more units than UTF-8 takes bytes.
+constexpr int FpsTextSize = OverlayTextSize;
 int WideOverlayText(const char* utf8, wchar_t* text);
 
 // ---- Window procedure -------------------------------------------------------

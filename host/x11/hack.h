@@ -1,6 +1,6 @@
-// The X11 hack's portable half: its command line (the shared options and its own)
-// and its clock, neither of which needs Xlib (the tests link the options), and the
-// core's frame-rate overlay that it draws. The Xlib half is x11.h. Main thread only.
+// The X11 hack's portable half: its command line (the shared options and its own),
+// which needs no Xlib (the tests link it), and the core's frame-rate overlay that it
+// draws (its clock is host/common/clock.h). The Xlib half is x11.h. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,9 @@ struct HackOptions : SaverOptions {
     bool noShm = false;
     bool fullPut = false;         // copy the whole window every frame
     bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
+    bool putPieces = false;       // copy the pieces unless the rectangles are small
     bool countPuts = false;       // after -frames, print the pixels put per frame
+    bool syncEach = false;        // wait for the server after every frame
 };
 
 using HackOption = OptionRow<HackOptions>;
@@ -41,15 +43,3 @@ extern const int OptionCount;
 ParseResult ParseOptions(int argc, char** argv, HackOptions& o);
 // The usage, for -help (stdout) and for a bad command line (stderr).
 void PrintUsage(std::FILE* out);
-
-// ---- The clock (clock.cpp) ---------------------------------------------------
-
-// Microseconds on the monotonic clock, for the pacing.
-int64_t MonotonicMicroseconds();
-// 0: HackTickCount follows the monotonic clock; else it is a test clock that
-// starts at 0 and advances by exactly this many milliseconds per AdvanceTestClock.
-extern uint32_t TickStepMs;
-// The clock the hack hands the core: milliseconds, wrapping like the Windows tick.
-uint32_t HackTickCount();
-// Called before each frame.
-void AdvanceTestClock();

@@ -1,8 +1,8 @@
 // The frame's image: an XImage in the window's pixel format, in a shared-memory
 // segment when the server can attach it (else plain memory and XPutImage), and for
 // visuals whose pixels are not 0x00rrggbb a buffer that is converted on the way.
-// Owns the image, its segment, FrameBuffer and the count of copies put. Main
-// thread only.
+// Owns the image, its segment, FrameBuffer, the count of copies put and the frames
+// put since the last wait for the server. Main thread only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +31,8 @@ bool Direct = true;
 uint32_t* Converted = nullptr;  // calloc'd
 
 int ShmMajorOpcode = -1;
+// Frames put since the last wait for the server.
+int FramesSinceSync = 0;
 bool AttachFailed = false;
 
 int TrapAttachError(Display*, XErrorEvent* error)
@@ -237,5 +239,12 @@ void PutCopy(const FrameCopy& copy)
     for (int i = 0; i < copy.count; ++i)
         Put(copy.rects[i]);
     CountCopy(PartialPuts, copy);
-    XSync(Target.display, False);
+    // No round trip a frame: the server reads a shared segment when it comes to
+    // the put, so a put of this frame may show pixels of the next one; but every
+    // pixel that a later frame changes is put again by that frame, so once the
+    // server has caught up the window holds the buffer's picture exactly.
+    if (Target.syncEach || ++FramesSinceSync >= FramesPerSync) {
+        XSync(Target.display, False);
+        FramesSinceSync = 0;
+    }
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "render/frame.h"
+#include "host/common/clock.h"
 #include "host/x11/hack.h"
 #include "types/state.h"
 #include "host/x11/x11.h"
@@ -162,7 +163,8 @@ void ChooseWindow(int& width, int& height)
     if (!OwnWindow)
         // XScreenSaver holds the keyboard and pointer and ends the saver itself.
         XSelectInput(TheDisplay, TheWindow, StructureNotifyMask | ExposureMask);
-    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm};
+    Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm,
+                         Options.syncEach};
     width = attributes.width;
     height = attributes.height;
 }
@@ -253,7 +255,12 @@ void ReportPuts()
 void PaintFrame()
 {
     AdvanceTestClock();
-    FrameCopy copy = SaverFrame(DrawFpsOverlay, Options.putBounds ? CopyForm::Rects : CopyForm::Cheaper);
+    // With shared memory the server's cost is in its requests: fewer, larger puts
+    // where the cloud is small.
+    const CopyForm form = Options.putBounds ? CopyForm::Rects
+                          : Options.putPieces || Options.noShm ? CopyForm::Cheaper
+                                                               : CopyForm::CheaperPuts;
+    FrameCopy copy = SaverFrame(DrawFpsOverlay, form);
     copy.everything = copy.everything || Options.fullPut;
     PutCopy(copy);
 }
@@ -310,14 +317,6 @@ void WaitForEvents(int64_t timeoutUs)
     }
 }
 
-uint32_t ClockSeed()
-{
-    timespec t;
-    clock_gettime(CLOCK_REALTIME, &t);
-    return static_cast<uint32_t>(t.tv_sec) ^ static_cast<uint32_t>(t.tv_nsec) ^
-           (static_cast<uint32_t>(getpid()) << 16);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -363,7 +362,7 @@ int main(int argc, char** argv)
         return 1;
     TickStepMs = Options.tickStep;
     FramesLeft = Options.frames;
-    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HackTickCount, 0});
+    StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     WantedWidth = width;
     WantedHeight = height;
     Resize(width, height);

@@ -19,7 +19,8 @@ struct ImageTarget {
     Window window;
     Visual* visual;
     int depth;
-    bool noShm;  // -no-shm
+    bool noShm;     // -no-shm
+    bool syncEach;  // -sync-each
 };
 
 // Checks that the window's visual can show the frame; else prints why on stderr
@@ -30,8 +31,10 @@ bool CanShowFrame(const ImageTarget& target);
 // it attached, before the server is asked to attach it, so that no exit of either
 // side leaves it behind).
 void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
-// Copies what the frame says to the window, counts it, and waits until the server
-// has read it, so that the next frame may draw into the same memory.
+// Copies what the frame says to the window and counts it. The requests go out with
+// the wait for the next frame; every FramesPerSync frames it waits until the server
+// has done them all, so that the hack never runs further ahead of the server.
 void PutCopy(const FrameCopy& copy);
+constexpr int FramesPerSync = 8;
 // What the frames put, for -count-puts.
 extern CopyCount PartialPuts;

@@ -130,7 +130,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     // Each form of the changes copied to a screen of its own.
     for (const Case& c : cases)
-        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces}) {
+        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts}) {
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
@@ -150,6 +150,31 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
                     << c.w << 'x' << c.h << " frame " << frame << " way " << int(way);
             }
         }
+}
+
+// For a server with shared memory the few puts of the rectangles pay while the cloud
+// is small on the screen, as at 800 x 600; on larger screens the pieces.
+TEST(FrameChanges, CheaperPutsTakeTheRectanglesOfASmallCloud)
+{
+    const struct { int32_t w, h; double minRectsShare, maxRectsShare; } cases[] = {
+        {800, 600, 0.5, 1.0},
+        {3840, 2160, 0.0, 0.05},
+    };
+    for (const auto& c : cases) {
+        StartFresh(c.w, c.h);
+        CreateRun();
+        int partial = 0, rects = 0;
+        for (int frame = 1; frame <= 1000; ++frame) {
+            const FrameCopy copy = StepRun(CopyForm::CheaperPuts);
+            if (copy.everything)
+                continue;
+            ++partial;
+            rects += copy.count <= 3;
+        }
+        const double share = static_cast<double>(rects) / partial;
+        EXPECT_GE(share, c.minRectsShare) << c.w << 'x' << c.h;
+        EXPECT_LE(share, c.maxRectsShare) << c.w << 'x' << c.h;
+    }
 }
 
 // The pieces copy about the pixels that changed, on every screen: never more than

@@ -3,6 +3,7 @@
 # scratch root with a copy of this machine's package database, and the purge that
 # must leave no file. Each failure is said with say_fail and counted in $fail.
 dir=$(mktemp -d /tmp/zx-package-XXXXXX)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 fail=0

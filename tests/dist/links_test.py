@@ -74,7 +74,7 @@ try:
             except urllib.error.HTTPError as e:
                 failures.append(f"{document}: {link} answers {e.code}")
     names = sorted(os.path.basename(urllib.parse.urlparse(u).path) for u in page_links)
-    for pattern in ("-windows.zip", "_amd64.deb", "README.html"):
+    for pattern in ("-setup.exe", "-windows.zip", "_amd64.deb", "README.html"):
         if not any(n.endswith(pattern) for n in names):
             failures.append(f"the page has no link to the *{pattern} beside it (links: {names})")
     print(f"links_test: {len(checked)} addresses on the server answered")

@@ -13,6 +13,7 @@ if [ -z "${ZX_SETUP_INSIDE:-}" ]; then
   setup=$(realpath "$1") build=$(cd "$2" && pwd)
   root=$(cd "$(dirname "$0")/../.." && pwd)
   dir=$(mktemp -d /tmp/zx-setup-XXXXXX)
+  [ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
   trap 'rm -rf "$dir"' EXIT
   ZX_SETUP_INSIDE=1 ZX_WINE_DIR=$dir/wine "$root/tools/with-wine.sh" bash "$0" "$setup" "$build" "$dir" "$root"
   exit $?

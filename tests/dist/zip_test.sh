@@ -10,6 +10,7 @@ set -u
 zip=$1 build=$(cd "$2" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(mktemp -d /tmp/zx-zip-XXXXXX)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 fail=0
 say_fail() { echo "FAIL: $*"; fail=1; }

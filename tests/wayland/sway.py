@@ -4,9 +4,11 @@ runtime folder of its own, run as an unprivileged user when the tests run as roo
 folder) gives the seat a keyboard and a pointer that stay, so that a client holds
 them before wtype's key or sway's own cursor commands reach it. Its outputs show a
 coloured background, which no cover of the saver's may leave showing."""
+import grp
 import io
 import json
 import os
+import pwd
 import shutil
 import subprocess
 import tempfile
@@ -30,7 +32,7 @@ class Sway:
         os.mkdir(self.run_dir, 0o700)
         self.as_user = []
         if os.getuid() == 0:
-            os.chown(self.run_dir, 65534, 65534)
+            os.chown(self.run_dir, pwd.getpwnam("nobody").pw_uid, grp.getgrnam("nogroup").gr_gid)
             self.as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"]
         config = os.path.join(self.dir, "config")
         with open(config, "w") as f:

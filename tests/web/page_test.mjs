@@ -2,7 +2,9 @@
 // packages needed): the deterministic still's canvas (read back with getImageData,
 // and a screenshot of the page at the canvas size) equals zentrix-tool render's PNG
 // pixel for pixel, from a file and from a static server; the live page loads with no
-// console error, fills the window, draws, and its check boxes change the settings.
+// console error, fills the window, draws, and its check boxes change the settings;
+// served, it installs as an app (its icons the saver's render) and, after one visit,
+// loads with the server stopped.
 // With --measure it also times the frames in the page (reported, never asserted).
 // usage: node page_test.mjs PAGE NATIVE_TOOL [--measure]
 import { execFile } from "node:child_process";
@@ -98,13 +100,18 @@ function differingPixels(a, b) {
 const chromium = startChromium();
 const openTab = chromium.openTab;
 
-// The page asks for nothing but itself: no module, icon or font from anywhere.
+// The page asks for nothing but itself: no module, icon or font from anywhere; served,
+// it may also ask for what makes it an app, beside it.
+const AppFiles = ["manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"];
 function checkRequests(tab, base, what) {
-  const others = tab.requests.filter((url) => url !== base);
+  const app = base.startsWith("http") ? AppFiles.map((name) => new URL(name, base).href) : [];
+  const others = tab.requests.filter((url) => url !== base && !app.includes(url));
   check(others.length === 0, `${what}: no request but the page itself ${others.join(" ")}`);
 }
 
 // ---- A static server over the page's folder ----
+const Types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png",
+                ".webmanifest": "application/manifest+json" };
 function serve(folder) {
   const server = http.createServer((req, res) => {
     const file = path.join(folder, decodeURIComponent(new URL(req.url, "http://x").pathname));
@@ -112,7 +119,9 @@ function serve(folder) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { "Content-Type": file.endsWith(".html") ? "text/html; charset=utf-8" : "application/octet-stream" });
+    // Nothing in the browser's own cache: a page that loads offline came from the worker.
+    res.writeHead(200, { "Content-Type": Types[path.extname(file)] || "application/octet-stream",
+                         "Cache-Control": "no-store" });
     fs.createReadStream(file).pipe(res);
   });
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
@@ -627,6 +636,39 @@ async function measureLiveRate(base, w, h) {
   await tab.close();
 }
 
+// ---- Served, an app: installable, started offline after one visit ----
+async function checkApp(folder) {
+  const server = await serve(folder);
+  const base = `http://127.0.0.1:${server.address().port}/${path.basename(page)}`;
+  const tab = await openTab(800, 600);
+  await tab.send("Page.navigate", { url: base });
+  check(await tab.until("window.zentrix !== undefined"), "app: the page loads");
+  check(await tab.until("navigator.serviceWorker.controller !== null"), "app: the service worker takes the page");
+  const { installabilityErrors } = await tab.send("Page.getInstallabilityErrors");
+  check(installabilityErrors.length === 0, `app: installable ${JSON.stringify(installabilityErrors)}`);
+  const manifest = await tab.evaluate(`fetch("manifest.webmanifest").then((r) => r.json())`);
+  check(manifest.display === "fullscreen" && manifest.background_color === "#000000" &&
+        manifest.theme_color === "#000000" && manifest.start_url && manifest.name === "Zentrix",
+        `app: the manifest's name, start, full screen and black ${JSON.stringify(manifest)}`);
+  // The icons are the saver's own render, as the web build's notes give it.
+  for (const size of [192, 512]) {
+    const want = (await run(tool, ["render", "--seed", "1", "--step", "10", "--frames", "1",
+                                   "--size", `${size}x${size}`, "--out", "-"],
+                            { encoding: "buffer", maxBuffer: 1 << 26 })).stdout;
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    const file = icon && path.join(folder, icon.src);
+    check(icon && fs.existsSync(file) && Buffer.compare(fs.readFileSync(file), want) === 0,
+          `app: the ${size} px icon is the saver's render of seed 1, frame 1`);
+  }
+  // The server gone, the page comes from the worker's copy.
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  await tab.send("Page.reload", { ignoreCache: false });
+  check(await tab.until("document.readyState === 'complete' && window.zentrix !== undefined"),
+        "app: after one visit the page loads with the server stopped");
+  await tab.close();
+}
+
 try {
   const folder = path.dirname(page);
   const server = await serve(folder);
@@ -642,6 +684,7 @@ try {
   await checkStill(Stills[0], fileBase, "repeated", { before: "frames=1&seed=9&size=20x20" });
   await checkLive(fileBase);
   await checkLive(httpBase);
+  await checkApp(folder);
   await checkBadAddresses(fileBase);
   await checkLongStill(fileBase);
   await checkBigStill(fileBase);

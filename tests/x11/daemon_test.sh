@@ -15,6 +15,7 @@ set -u
 hack=$1 shot=$2 png=${3:-}
 command -v xscreensaver >/dev/null || { echo "FAIL: xscreensaver is not installed (tools/setup.sh)"; exit 1; }
 dir=$(mktemp -d /tmp/zx-daemon-XXXXXX)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 daemon_pid=
 cleanup() {
   if [ -n "$daemon_pid" ]; then kill "$daemon_pid" 2>/dev/null; wait "$daemon_pid" 2>/dev/null; fi

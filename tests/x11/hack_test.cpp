@@ -30,6 +30,7 @@
 
 #include "render/frame.h"
 #include "host/x11/hack.h"
+#include "host/x11/x11.h"
 #include "types/random.h"
 #include "render/run.h"
 #include "types/state.h"
@@ -741,6 +742,7 @@ struct Relay {
     std::atomic<int> attaches{0};
     std::atomic<int> unmarkedWaits{0};   // round trips with an unmarked segment
     std::atomic<int> unmarkedAttaches{0};
+    std::atomic<int> waits{0};           // round trips of any kind
     std::atomic<bool> held{false}, stop{false};
     std::thread thread;
 };
@@ -822,6 +824,8 @@ size_t NextMessage(const unsigned char* in, size_t size, bool opened)
 void CheckRequest(Relay& r, const unsigned char* q)
 {
     const bool attach = q[0] == r.shmOpcode && q[1] == X_ShmAttachMinor;
+    if (q[0] == X_GetInputFocus)
+        ++r.waits;
     if (q[0] != X_GetInputFocus && !attach)
         return;
     for (const SegmentState& seg : SegmentStates(r.hack))
@@ -918,6 +922,45 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         close(relay.listenFd);
         for (const SegmentState& seg : SegmentStates(pid))
             shmctl(seg.id, IPC_RMID, nullptr);
+        XDestroyWindow(Dpy, win);
+    }
+}
+
+// The hack does not wait for the server every frame, only every FramesPerSync (and
+// at its start); -sync-each, the form to measure against, waits after each.
+TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
+{
+    constexpr int Frames = 160;
+    for (bool each : {false, true}) {
+        SCOPED_TRACE(each ? "-sync-each" : "the default");
+        Relay relay;
+        ASSERT_TRUE(OpenRelay(relay));
+        relay.serverFd = ConnectToServer();
+        ASSERT_GE(relay.serverFd, 0);
+        int event, error;
+        ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+        const Window win = MakeWindow(320, 240);
+        std::vector<std::string> args = {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win),
+                                         "-frames", std::to_string(Frames), "-delay", "0", "-count-puts"};
+        if (each)
+            args.push_back("-sync-each");
+        Hack& h = Start(args);
+        relay.hack = h.pid;
+        relay.thread = std::thread(RunRelay, std::ref(relay));
+        // The count comes after the last frame.
+        for (int waited = 0; waited < 20000 && ReadFile(h.err).find("frames of changes") == std::string::npos;
+             waited += 20)
+            usleep(20000);
+        ASSERT_NE(ReadFile(h.err).find("frames of changes"), std::string::npos) << ReadFile(h.err);
+        if (each)
+            EXPECT_GE(relay.waits, Frames);
+        else
+            EXPECT_LE(relay.waits, Frames / FramesPerSync + 8) << "round trips for " << Frames << " frames";
+        kill(h.pid, SIGTERM);
+        WaitForExit(h, 2000);
+        relay.stop = true;
+        relay.thread.join();
+        close(relay.listenFd);
         XDestroyWindow(Dpy, win);
     }
 }

@@ -8,6 +8,7 @@
 set -u
 cmake=$1 build=$2
 dir=$(mktemp -d)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 fail=0
 check() {  # check ROOT PREFIX: the files under ROOT/usr, installed for PREFIX

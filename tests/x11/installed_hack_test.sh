@@ -16,6 +16,7 @@ if [ "$(id -u)" != 0 ] || ! unshare --mount true 2>/dev/null; then
 fi
 [ -d "$hacks" ] || { echo "FAIL: no $hacks (tools/setup.sh)"; exit 1; }
 dir=$(mktemp -d /tmp/zx-installed-XXXXXX)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 mkdir "$dir/hacks"

@@ -8,6 +8,7 @@
 set -u
 command=$(readlink -f "$1")
 dir=$(mktemp -d)
+[ -n "$dir" ] || { echo "FAIL: no scratch folder"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 fail=0
 say_fail() { echo "FAIL: $case: $*"; fail=1; }
@@ -102,6 +103,21 @@ rm -rf "$dir/home"; mkdir "$dir/home"
 HOME=$dir/home sh "$dir/elsewhere" add >/dev/null
 grep -q "^programs:[[:space:]]*/opt/z/libexec/xscreensaver/zentrix --root" "$dir/home/.xscreensaver" ||
   say_fail "the line does not name /opt/z/libexec/xscreensaver/zentrix: $(cat "$dir/home/.xscreensaver")"
+# A ~/.xscreensaver linked to a file elsewhere (a folder of dotfiles): add and remove
+# edit that file and the link stays, also where remove leaves nothing in it.
+for before in "$written" "programs:${tab}${tab}zentrix --root${tab}${tab}\\n
+"; do
+  case="linked, $(printf '%s' "$before" | wc -l) lines"
+  rm -rf "$dir/home" "$dir/dotfiles"; mkdir "$dir/home" "$dir/dotfiles"
+  printf '%s' "$before" >"$dir/dotfiles/xscreensaver"
+  ln -s ../dotfiles/xscreensaver "$dir/home/.xscreensaver"
+  HOME=$dir/home sh "$command" add >/dev/null || say_fail "add failed"
+  [ -L "$dir/home/.xscreensaver" ] || say_fail "add put a file in the link's place"
+  [ "$(listed "$dir/dotfiles/xscreensaver")" = 1 ] || say_fail "add does not list zentrix once in the linked file"
+  HOME=$dir/home sh "$command" remove >/dev/null || say_fail "remove failed"
+  [ -L "$dir/home/.xscreensaver" ] && [ -e "$dir/home/.xscreensaver" ] || say_fail "remove did not keep the link and its file"
+  [ "$(listed "$dir/dotfiles/xscreensaver")" = 0 ] || say_fail "remove left zentrix in the linked file"
+done
 case="usage"
 HOME=$dir/home sh "$command" >/dev/null 2>&1; [ $? = 2 ] || say_fail "no argument is not a usage error"
 HOME=$dir/home sh "$command" list >/dev/null 2>&1; [ $? = 2 ] || say_fail "an unknown verb is not a usage error"

@@ -65,15 +65,34 @@ def page_html(source):
                              extension_configs={"toc": {"toc_depth": "2-4"}})
     # A link to another page of the tree goes to its HTML beside this one.
     body = re.sub(r'href="([^":#]+)\.md(#[^"]*)?"', r'href="\1.html\2"', body)
-    title = "Zentrix: read me" if os.path.basename(source) == "README.md" else \
-        "Zentrix: " + text.split("\n", 1)[0].lstrip("# ").strip()
+    # What is wider than a phone scrolls within itself and takes the keyboard's focus
+    # for that: code blocks, and tables in a region named after their first heading.
+    body = body.replace("<pre>", '<pre tabindex="0">')
+
+    def region(match):
+        first = re.search(r"<th>(.*?)</th>", match.group(0), re.S)
+        name = re.sub(r"<[^>]+>", "", first.group(1)) if first else ""
+        label = html.escape("Table" + (": " + html.unescape(name) if name.strip() else ""), quote=True)
+        return f'<div class="wide" tabindex="0" role="region" aria-label="{label}">{match.group(0)}</div>'
+    body = re.sub(r"<table>.*?</table>", region, body, flags=re.S)
+    readme = os.path.basename(source) == "README.md"
+    title = "Zentrix: read me" if readme else "Zentrix: " + text.split("\n", 1)[0].lstrip("# ").strip()
+    description = ("Zentrix, a screen saver for Windows, Linux and the browser: what it is, and how to "
+                   "install, use and remove it." if readme else
+                   title + ", from the developers' pages of the Zentrix screen saver.")
+    icon = os.path.relpath("icon-192.png", os.path.dirname(source) or ".")
     page = ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<title>" + html.escape(title) + "</title>\n<style>\n"
+            "<title>" + html.escape(title) + "</title>\n"
+            "<meta name=\"description\" content=\"" + html.escape(description, quote=True) + "\">\n"
+            "<link rel=\"icon\" type=\"image/png\" href=\"" + icon + "\">\n<style>\n"
             "body { max-width: 52em; margin: 2em auto; padding: 0 1em; font: 15px/1.5 system-ui, sans-serif; }\n"
             "pre, code { background: #f4f4f4; } pre { padding: 0.6em; overflow-x: auto; }\n"
+            "code { overflow-wrap: anywhere; } pre code { overflow-wrap: normal; }\n"
+            ".wide { overflow-x: auto; } pre:focus, .wide:focus { outline: 2px solid #36c; }\n"
             "table { border-collapse: collapse; } td, th { border: 1px solid #ccc; padding: 0.2em 0.5em; }\n"
-            "img { max-width: 100%; }\n</style>\n</head>\n<body>\n" + body + "\n</body>\n</html>\n")
+            "img { max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n<main>\n" + body +
+            "\n</main>\n</body>\n</html>\n")
     return page
 
 

@@ -2,7 +2,8 @@
 headless sway (tests/wayland/sway.py, pixman renderer, one output of each size): the
 CPU share of one core (user + system, from /proc) of the client and of sway over
 ZX_MEASURE_SECONDS (10), after ZX_SETTLE_SECONDS (2), for zentrix-wayland as a user
-runs it, with -fps, and the floor (-pace-only: the same pacing, buffers and commits,
+runs it, with -fps, hidden (its workspace switched away, so that sway withholds the
+frame callback), and the floor (-pace-only: the same pacing, buffers and commits,
 nothing drawn). The variants take turns,
 ZX_MEASURE_REPEATS (3) times; the table gives the medians. A process that goes
 before it is measured fails the run.
@@ -21,7 +22,9 @@ SECONDS = float(os.environ.get("ZX_MEASURE_SECONDS", "10"))
 SETTLE = float(os.environ.get("ZX_SETTLE_SECONDS", "2"))
 REPEATS = int(os.environ.get("ZX_MEASURE_REPEATS", "3"))
 SIZES = os.environ.get("ZX_SIZES", "800x600 1920x1080 3840x2160").split()
-VARIANTS = {"floor (-pace-only)": ["-pace-only"], "zentrix-wayland": [], "zentrix-wayland -fps": ["-fps"]}
+# Each run: its options, and whether its workspace is switched away once it shows.
+VARIANTS = {"floor (-pace-only)": (["-pace-only"], False), "zentrix-wayland": ([], False),
+            "zentrix-wayland -fps": (["-fps"], False), "zentrix-wayland hidden": ([], True)}
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -34,10 +37,13 @@ def ticks(pid, what):
     return int(fields[11]) + int(fields[12])
 
 
-def measure(sway, args):
+def measure(sway, args, hide):
+    sway.msg("workspace 1")
     client = subprocess.Popen([CLIENT, *args], env=sway.client_env(), stderr=subprocess.PIPE)
     try:
         sway.wait_for(lambda: len(sway.views()) == 1, "the cover")
+        if hide:
+            sway.msg("workspace 2")
         time.sleep(SETTLE)
         c0, s0 = ticks(client.pid, "client"), ticks(sway.sway.pid, "sway")
         time.sleep(SECONDS)
@@ -56,8 +62,8 @@ def main():
         try:
             runs = {name: [] for name in VARIANTS}
             for _ in range(REPEATS):
-                for name, args in VARIANTS.items():
-                    runs[name].append(measure(sway, args))
+                for name, (args, hide) in VARIANTS.items():
+                    runs[name].append(measure(sway, args, hide))
         finally:
             sway.stop()
         for name, samples in runs.items():

@@ -1,8 +1,10 @@
-// The hack's clock, which it hands the core: the monotonic clock, or the test clock
-// of -tick-step. Owns the test clock. Main thread only.
-#include <ctime>
+// The self-pacing hosts' clock (clock.h): the monotonic clock, the test clock of
+// -tick-step, the seed from the time. Owns the test clock. Main thread only.
+#include "host/common/clock.h"
 
-#include "host/x11/hack.h"
+#include <unistd.h>
+
+#include <ctime>
 
 uint32_t TickStepMs = 0;
 
@@ -24,10 +26,18 @@ void AdvanceTestClock()
     TestTick += TickStepMs;
 }
 
-uint32_t HackTickCount()
+uint32_t HostTickCount()
 {
     if (TickStepMs != 0)
         return TestTick;
     // Milliseconds, wrapping like the Windows tick counter.
     return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMicroseconds() / 1000));
+}
+
+uint32_t ClockSeed()
+{
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<uint32_t>(t.tv_sec) ^ static_cast<uint32_t>(t.tv_nsec) ^
+           (static_cast<uint32_t>(getpid()) << 16);
 }
