@@ -38,7 +38,8 @@ function serve() {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
     const file = path.join(folder, name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    // Inside the folder: not the folder's name with more after it (dist-other).
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404, { "Content-Type": "text/plain" });
       res.end("not found");
       return;
@@ -97,6 +98,9 @@ try {
         rows.push({ page, form: form.name, performance: score("performance"), accessibility: score("accessibility"),
                     "best-practices": score("best-practices"), seo: score("seo") });
         for (const category of Asserted) {
+          // A category that Lighthouse could not score would pass with no audit failing.
+          if (lhr.categories[category]?.score == null)
+            failures.push(`${page} ${form.name}: ${category}: no score`);
           for (const ref of lhr.categories[category]?.auditRefs || []) {
             const audit = lhr.audits[ref.id];
             if (audit.scoreDisplayMode === "binary" || audit.scoreDisplayMode === "numeric")

@@ -112,10 +112,11 @@ function checkRequests(tab, base, what) {
 // ---- A static server over the page's folder ----
 const Types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png",
                 ".webmanifest": "application/manifest+json" };
-function serve(folder) {
+function serve(where) {
+  const folder = path.resolve(where);
   const server = http.createServer((req, res) => {
     const file = path.join(folder, decodeURIComponent(new URL(req.url, "http://x").pathname));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404).end();
       return;
     }
@@ -206,7 +207,7 @@ async function checkLive(base) {
   const tab = await openTab(1024, 768);
   await tab.send("Page.navigate", { url: base });
   check(await tab.until("window.zentrix !== undefined"), "live page: the module starts");
-  await sleep(1000);
+  check(await tab.until("window.zentrix.stats.frames > 2"), "live page: frames are drawn");
   const view = await tab.evaluate(`(() => { const c = document.getElementById("view");
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
@@ -476,8 +477,7 @@ async function checkReducedMotion(base) {
         `reduced motion: a still figure (${s.lit} lit pixels, ${b} frames) and "${label}"`);
   check(await shownAfterResize(tab, 640, 480), "reduced motion: a resize shows the figure at the new size");
   await tab.click("motion");
-  await sleep(500);
-  check(await tab.evaluate(`window.zentrix.stats.frames`) > b + 10, "reduced motion: the button starts it");
+  check(await tab.until(`window.zentrix.stats.frames > ${b + 10}`), "reduced motion: the button starts it");
   await tab.click("motion");
   check(await shownAfterResize(tab, 900, 700), "stopped: a resize shows the figure at the new size");
   await tab.close();
