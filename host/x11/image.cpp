@@ -232,6 +232,11 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
     }
 }
 
+bool PutsFromSharedMemory()
+{
+    return HaveSegment;
+}
+
 void PutCopy(const FrameCopy& copy)
 {
     if (copy.everything)
@@ -242,8 +247,13 @@ void PutCopy(const FrameCopy& copy)
     // No round trip a frame: the server reads a shared segment when it comes to
     // the put, so a put of this frame may show pixels of the next one; but every
     // pixel that a later frame changes is put again by that frame, so once the
-    // server has caught up the window holds the buffer's picture exactly.
-    if (Target.syncEach || ++FramesSinceSync >= FramesPerSync) {
+    // server has caught up the window holds the buffer's picture exactly. All but
+    // the overlay's box: drawn again every frame, it is put only when it changed,
+    // and a put of it that the server read while the next frame redrew it would
+    // stay half drawn. So after a frame that put the box (or everything) from the
+    // segment, the server is waited for before the next frame draws.
+    const bool boxPut = copy.everything || Frame.OverlayBox.right > Frame.OverlayBox.left;
+    if (Target.syncEach || (HaveSegment && boxPut) || ++FramesSinceSync >= FramesPerSync) {
         XSync(Target.display, False);
         FramesSinceSync = 0;
     }

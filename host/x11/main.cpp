@@ -256,10 +256,10 @@ void PaintFrame()
 {
     AdvanceTestClock();
     // With shared memory the server's cost is in its requests: fewer, larger puts
-    // where the cloud is small.
-    const CopyForm form = Options.putBounds ? CopyForm::Rects
-                          : Options.putPieces || Options.noShm ? CopyForm::Cheaper
-                                                               : CopyForm::CheaperPuts;
+    // where the cloud is small. Without it every pixel goes over the connection.
+    const CopyForm form = Options.putBounds                                 ? CopyForm::Rects
+                          : Options.putPieces || !PutsFromSharedMemory() ? CopyForm::Cheaper
+                                                                          : CopyForm::CheaperPuts;
     FrameCopy copy = SaverFrame(DrawFpsOverlay, form);
     copy.everything = copy.everything || Options.fullPut;
     PutCopy(copy);

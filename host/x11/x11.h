@@ -32,9 +32,14 @@ bool CanShowFrame(const ImageTarget& target);
 // side leaves it behind).
 void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
 // Copies what the frame says to the window and counts it. The requests go out with
-// the wait for the next frame; every FramesPerSync frames it waits until the server
-// has done them all, so that the hack never runs further ahead of the server.
+// the wait for the next frame; every FramesPerSync frames, and after a frame that
+// put the overlay's box or everything from shared memory, it waits until the server
+// has done them all, so that the hack never runs further ahead of the server and no
+// put is read while the next frame redraws what it shows.
 void PutCopy(const FrameCopy& copy);
 constexpr int FramesPerSync = 8;
+// Whether the image is put from a shared-memory segment (else the pixels go over
+// the connection).
+bool PutsFromSharedMemory();
 // What the frames put, for -count-puts.
 extern CopyCount PartialPuts;
