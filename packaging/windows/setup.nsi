@@ -390,7 +390,18 @@ Section "Uninstall"
   Delete "$6"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\Uninstall.exe"
+  ; This runs in a copy of the uninstaller, which the one in the folder started before
+  ; it ended: until it has, its file cannot go (5 s at most).
+  StrCpy $2 0
+  ${Do}
+    Delete "$INSTDIR\Uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+    ${OrIf} $2 >= 100
+      ${Break}
+    ${EndIf}
+    Sleep 50
+    IntOp $2 $2 + 1
+  ${Loop}
   RMDir "$INSTDIR"
   ${If} $3 == 1
     RMDir "$INSTDIR\.."
