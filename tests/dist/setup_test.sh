@@ -170,4 +170,17 @@ check_saver "$previous" 0 "with the box cleared"
 uninstall_quietly "$user_entry"
 same_as_before removed-unticked
 
+echo "---- Silently for everyone (/S /ALLUSERS), and for the user leaving the saver (/S /NOSAVER)"
+wine "$setup" /S /ALLUSERS || say_fail "setup /S /ALLUSERS failed"
+check_entry "$machine_entry" "$everyone" "$system"
+check_saver "$system\\Zentrix.scr" 1 "after /S /ALLUSERS"
+uninstall_quietly "$machine_entry"
+check_saver "$previous" 0 "after removing the silent install for everyone"
+same_as_before removed-allusers
+wine "$setup" /S /NOSAVER || say_fail "setup /S /NOSAVER failed"
+check_entry "$user_entry" "$mine" "$mine"
+check_saver "$previous" 0 "after /S /NOSAVER"
+uninstall_quietly "$user_entry"
+same_as_before removed-nosaver
+
 exit $fail

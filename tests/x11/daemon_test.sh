@@ -95,9 +95,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$running" ] || { echo "FAIL: the daemon did not start the hack"; tail -n 20 "$dir/daemon.log"; exit 1; }
-sleep 2
-stats=$("$shot" $png) || { echo "FAIL: cannot read the screen"; exit 1; }
-read -r _ grey _ other <<<"$stats"
+# The screen once the hack has drawn its cloud there (a minute is for a fault only).
+for _ in $(seq 600); do
+  stats=$("$shot" $png) || { echo "FAIL: cannot read the screen"; exit 1; }
+  read -r _ grey _ other <<<"$stats"
+  [ "$grey" -ge 200 ] && break
+  sleep 0.1
+done
 echo "daemon_test: $stats"
 # 200 points of 3 x 3 pixels, some hidden behind others or off the screen edge.
 if [ "$other" != 0 ]; then echo "FAIL: $other pixels are neither black nor grey"; fail=1; fi
