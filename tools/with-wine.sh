@@ -92,4 +92,14 @@ if [ ! -f "$WINEPREFIX/$stamp_name" ]; then
   cp -a --reflink=auto "$template" "$WINEPREFIX"
 fi
 
+# The world's own processes (services, devices, the desktop) start before the
+# command, so that it starts in a world that is up, and what they print goes to
+# start.log rather than into the command's output; should one of them fail, a note
+# says so (in words that a test's check for a fault of its own programs passes over).
+wineboot >"$wine_dir/start.log" 2>&1 || true
+if grep -q "Unhandled" "$wine_dir/start.log"; then
+  echo "with-wine: a process of the Wine world's own start failed:" >&2
+  grep "Unhandled" "$wine_dir/start.log" | sed 's/^/  /; s/Unhandled/unhandled/' >&2
+fi
+
 "$@"

@@ -236,9 +236,11 @@ async function checkLive(base) {
     const after = await tab.evaluate(`window.zentrix.setting("${name}")`);
     check(after === !before, `live page: a click on ${name} turns it ${after ? "on" : "off"}`);
     if (name === "ShowFPS") {
-      await sleep(500);
-      const white = await tab.evaluate(`(() => { const d = document.getElementById("view").getContext("2d")
-        .getImageData(10, 10, 80, 16).data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128) ++n; return n; })()`);
+      const whiteInCorner = `(() => { const d = document.getElementById("view").getContext("2d")
+        .getImageData(10, 10, 80, 16).data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128) ++n; return n; })()`;
+      // Once a frame has drawn the overlay.
+      await tab.until(`${whiteInCorner} > 10`, 10000);
+      const white = await tab.evaluate(whiteInCorner);
       const text = await tab.evaluate(`window.zentrix.core.UTF8ToString(window.zentrix.core._WebOverlayText())`);
       check(white > 10 && / кадр\/с$/.test(text), `live page: the overlay shows "${text}"`);
     }
