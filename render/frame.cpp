@@ -1,6 +1,7 @@
 // The host contract: the saver's start, size, frame, redraw and pacing, and the
 // rule for what a frame changed. Owns FrameCount, FpsStartTick, the view size, the
-// changes being gathered and the last overlay's text and box. Main thread only.
+// changes being gathered, the last overlay's text and box and where the overlays
+// drew. Main thread only.
 #include "render/frame.h"
 
 #include <cstdint>
@@ -171,6 +172,8 @@ void RunOverlay(OverlayHook overlay)
     char text[OverlayTextSize];
     FpsText(text);
     const Rect box = overlay(Host.BackBuffer, text);
+    // A narrower box than the last one may leave some of the last one's pixels.
+    Frame.OverlayLit = IsEmpty(Frame.OverlayLit) ? box : IsEmpty(box) ? Frame.OverlayLit : Union(Frame.OverlayLit, box);
     if (!Frame.OverlayDrawn || !SameBox(box, Frame.OverlayShown) || std::strcmp(text, Frame.OverlayText) != 0)
         SetOverlayBox(box);
     Frame.OverlayDrawn = true;
@@ -201,6 +204,7 @@ void ResizeSaver(const PixelBuffer& buffer)
 {
     Host.BackBuffer = buffer;
     FillPixels(buffer, Rect{0, 0, buffer.width, buffer.height}, Host.PixelBits);
+    Frame.OverlayLit = Rect{0, 0, 0, 0};
     ResizeView(buffer.width, buffer.height);
 }
 
@@ -226,6 +230,15 @@ FrameCopy RedrawFrame(OverlayHook overlay)
     MarkViewLost();
     LastChanges = TakeFrameChanges();
     return CopyOf(CopyForm::Cheaper);
+}
+
+LitParts LitAfterFrame()
+{
+    const auto inView = [](const Rect& r) {
+        const Rect clipped = ClipToView(r);
+        return IsEmpty(clipped) ? Rect{0, 0, 0, 0} : clipped;
+    };
+    return LitParts{inView(Drawing.DirtyRect), inView(Frame.OverlayLit)};
 }
 
 uint32_t FrameWait(FramePacing& pacing, uint32_t now, uint32_t period)

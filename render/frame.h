@@ -20,6 +20,8 @@
 //      drawn, and what to copy. The host copies that, and nothing else, to its window.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
+//      A host that shows only the lit parts of the buffer over a black ground asks
+//      LitAfterFrame where they are after each frame.
 //   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
 //      EventEndsSaver (types/state.h); true ends the saver. Releases, the middle
 //      button and system keys never end it; the core counts movements.
@@ -67,6 +69,9 @@ struct FrameState {
     char OverlayText[OverlayTextSize] = "";
     Rect OverlayShown = {0, 0, 0, 0};
     bool OverlayDrawn = false;
+    // Where the overlays since the last ResizeSaver drew (their boxes' union): the
+    // buffer may hold their pixels there (LitAfterFrame).
+    Rect OverlayLit = {0, 0, 0, 0};
 };
 extern FrameState Frame;
 
@@ -121,6 +126,19 @@ FrameCopy SaverFrame(OverlayHook overlay = nullptr, CopyForm form = CopyForm::Ch
 // ResizeSaver, or where it lost it), with the overlay, without a step of the
 // animation and without counting a frame; the copy is everything.
 FrameCopy RedrawFrame(OverlayHook overlay = nullptr);
+
+// Where the buffer may hold anything but black after the last frame (SaverFrame,
+// RedrawFrame): the bounds of the squares its drawing plotted, and the box where
+// overlays drew since the last ResizeSaver (an overlay turned off leaves its last
+// picture in the buffer). Each lies inside the view, or is empty ({0, 0, 0, 0}).
+// Outside both every pixel is black with the pixel bits, so a host may show only
+// these parts of the buffer over a black ground, as the page does where that costs
+// its browser less than a window-sized picture.
+struct LitParts {
+    Rect cloud;
+    Rect overlay;
+};
+LitParts LitAfterFrame();
 
 // The pacing of a host that times its own frames: the next frame is due one period
 // after the last one's start; a slow frame delays the next, and none is made up.

@@ -3,6 +3,7 @@
 // digits on the host's clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -150,6 +151,77 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
                     << c.w << 'x' << c.h << " frame " << frame << " way " << int(way);
             }
         }
+}
+
+namespace {
+
+bool Inside(int32_t x, int32_t y, const Rect& r)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool InsideView(const Rect& r)
+{
+    return (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) ||
+           (r.left >= 0 && r.top >= 0 && r.right <= SoftRun.Width && r.bottom <= SoftRun.Height &&
+            r.left < r.right && r.top < r.bottom);
+}
+
+}  // namespace
+
+// A host that shows only the lit parts over black shows the whole buffer: every pixel
+// but black lies in one of them, through the overlay turned on, narrowed and off (its
+// last picture stays), a resize and a redraw; and the parts are no larger than what
+// the buffer holds (the cloud's about the squares' bounds, no overlay in a new
+// buffer), or that host would gain nothing.
+TEST(FrameChanges, EveryPixelButBlackLiesInALitPart)
+{
+    struct Case { int32_t w, h; uint8_t move3d, preview; OverlayHook overlay; };
+    const Case cases[] = {
+        {800, 600, 1, 0, DrawFpsOverlay}, {317, 211, 0, 0, GreyBox}, {152, 112, 1, 1, DrawFpsOverlay},
+        {120, 90, 1, 0, GreyBox},
+    };
+    for (const Case& c : cases) {
+        StartFresh(c.w, c.h);
+        Shared.Move3D = c.move3d;
+        Shared.PreviewMode = c.preview;
+        CreateRun();
+        SoftRun.Overlay = c.overlay;
+        int64_t cloudArea = 0, squaresArea = 0;
+        for (int frame = 1; frame <= 2400; ++frame) {
+            Shared.ShowFPS = frame >= 300 && frame < 1300;
+            OverlayFrame = frame;
+            bool redraw = frame == 1800;
+            if (frame == 1500 || redraw)
+                ResizeRun(frame == 1500 ? c.h : c.w, frame == 1500 ? c.w : c.h);
+            if (redraw)
+                RedrawFrame(SoftRun.Overlay);
+            else
+                StepRun();
+            const LitParts lit = LitAfterFrame();
+            ASSERT_TRUE(InsideView(lit.cloud) && InsideView(lit.overlay)) << c.w << 'x' << c.h << " frame " << frame;
+            // A new buffer holds no overlay until one is drawn again.
+            if (frame >= 1500)
+                ASSERT_EQ(lit.overlay.right, 0) << c.w << 'x' << c.h << " frame " << frame;
+            Rect squares = {SoftRun.Width, SoftRun.Height, 0, 0};
+            for (int32_t y = 0; y < SoftRun.Height; ++y)
+                for (int32_t x = 0; x < SoftRun.Width; ++x) {
+                    if (SoftRun.Pixels[static_cast<size_t>(y) * SoftRun.Width + x] == 0)
+                        continue;
+                    ASSERT_TRUE(Inside(x, y, lit.cloud) || Inside(x, y, lit.overlay))
+                        << c.w << 'x' << c.h << " frame " << frame << " pixel " << x << ',' << y;
+                    if (!Inside(x, y, lit.overlay))
+                        squares = Rect{std::min(squares.left, x), std::min(squares.top, y),
+                                       std::max(squares.right, x + 1), std::max(squares.bottom, y + 1)};
+                }
+            if (lit.overlay.right == 0 && squares.right > 0) {
+                cloudArea += Area(lit.cloud);
+                squaresArea += Area(squares);
+            }
+        }
+        // Black squares of the far side may widen the part a little beyond the grey.
+        EXPECT_LE(cloudArea, squaresArea + squaresArea / 20) << c.w << 'x' << c.h;
+    }
 }
 
 // For a server with shared memory the few puts of the rectangles pay while the cloud
