@@ -1,7 +1,7 @@
 // The browser host: the core's frame contract behind a few plain C entry points that
 // the page's script calls, a clock the script sets, and a canvas-ready buffer that
-// the core draws into, with the core's frame-rate overlay. Owns the buffer, the tick
-// and the last frame's changes. The page's one thread.
+// the core draws into, with the core's frame-rate overlay. Owns the buffer, the tick,
+// the last frame's changes and its lit parts. The page's one thread.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +32,9 @@ double CopyStats[4] = {};
 // then left, top, right, bottom of each rectangle that the core says to copy.
 constexpr int MaxChanges = MaxChangedPieces > 3 ? MaxChangedPieces : 3;
 int32_t Changes[2 + 4 * MaxChanges] = {};
+// Where the buffer may be lit after the last frame, flat for the script: left, top,
+// right, bottom of the cloud's part, then of the overlay's (LitAfterFrame).
+int32_t Lit[8] = {};
 
 uint32_t PageTickCount()
 {
@@ -129,6 +132,21 @@ EMSCRIPTEN_KEEPALIVE const double* WebCountCopy()
 EMSCRIPTEN_KEEPALIVE void WebViewLost()
 {
     MarkViewLost();
+}
+
+// Where the buffer may be other than black after the last frame (see Lit); the page
+// shows only these parts over its black ground.
+EMSCRIPTEN_KEEPALIVE const int32_t* WebLit()
+{
+    const LitParts parts = LitAfterFrame();
+    const Rect* rects[] = {&parts.cloud, &parts.overlay};
+    for (int i = 0; i < 2; ++i) {
+        Lit[4 * i] = rects[i]->left;
+        Lit[4 * i + 1] = rects[i]->top;
+        Lit[4 * i + 2] = rects[i]->right;
+        Lit[4 * i + 3] = rects[i]->bottom;
+    }
+    return Lit;
 }
 
 // The most rectangles that WebFrame's changes hold.

@@ -97,6 +97,31 @@ function differingPixels(a, b) {
   return n;
 }
 
+// What the live page shows, as an expression: its canvases over the black screen,
+// each where it lies, in the picture's own pixels (k device pixels to the pixel, k
+// the whole part of the ratio), RGBA; the picture's size and its pixels with a red
+// value above zero (lit).
+const Shown = `(() => {
+  const screen = document.getElementById("screen"), ratio = devicePixelRatio || 1;
+  const k = Math.max(1, Math.floor(ratio)), s = screen.getBoundingClientRect();
+  const w = Math.floor(s.width * ratio / k + 1e-6), h = Math.floor(s.height * ratio / k + 1e-6);
+  const data = new Uint8ClampedArray(w * h * 4);
+  for (let i = 3; i < data.length; i += 4) data[i] = 255;
+  for (const c of screen.querySelectorAll("canvas")) {
+    if (c.hidden || c.width === 0 || c.height === 0)
+      continue;
+    const r = c.getBoundingClientRect();
+    const x0 = Math.round((r.left - s.left) * ratio / k), y0 = Math.round((r.top - s.top) * ratio / k);
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    const from = Math.max(0, -x0), to = Math.min(c.width, w - x0);
+    for (let y = Math.max(0, -y0); y < Math.min(c.height, h - y0) && to > from; ++y)
+      data.set(d.subarray((y * c.width + from) * 4, (y * c.width + to) * 4), ((y0 + y) * w + x0 + from) * 4);
+  }
+  let lit = 0;
+  for (let i = 0; i < data.length; i += 4) if (data[i] > 0) ++lit;
+  return { w, h, data, lit };
+})()`;
+
 const chromium = startChromium();
 const openTab = chromium.openTab;
 
@@ -208,11 +233,10 @@ async function checkLive(base) {
   await tab.send("Page.navigate", { url: base });
   check(await tab.until("window.zentrix !== undefined"), "live page: the module starts");
   check(await tab.until("window.zentrix.stats.frames > 2"), "live page: frames are drawn");
-  const view = await tab.evaluate(`(() => { const c = document.getElementById("view");
-    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
-    return { w: c.width, h: c.height, iw: innerWidth, ih: innerHeight, lit }; })()`);
-  check(view.w === view.iw && view.h === view.ih, `live page: the canvas fills the window (${view.w}x${view.h})`);
+  const view = await tab.evaluate(`(() => { const v = ${Shown}, [w, h] = window.zentrix.size();
+    return { w: v.w, h: v.h, pw: w, ph: h, iw: innerWidth, ih: innerHeight, lit: v.lit }; })()`);
+  check(view.w === view.iw && view.h === view.ih && view.pw === view.w && view.ph === view.h,
+        `live page: the picture fills the window (${view.w}x${view.h}, the core's ${view.pw}x${view.ph})`);
   check(view.lit > 50, `live page: the cloud is drawn (${view.lit} lit pixels)`);
 
   // A labelled check box for every setting of the core's table, in its order; each
@@ -236,8 +260,8 @@ async function checkLive(base) {
     const after = await tab.evaluate(`window.zentrix.setting("${name}")`);
     check(after === !before, `live page: a click on ${name} turns it ${after ? "on" : "off"}`);
     if (name === "ShowFPS") {
-      const whiteInCorner = `(() => { const d = document.getElementById("view").getContext("2d")
-        .getImageData(10, 10, 80, 16).data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 128) ++n; return n; })()`;
+      const whiteInCorner = `(() => { const v = ${Shown}; let n = 0;
+        for (let y = 10; y < 26; ++y) for (let x = 10; x < 90; ++x) if (v.data[(y * v.w + x) * 4] > 128) ++n; return n; })()`;
       // Once a frame has drawn the overlay.
       await tab.until(`${whiteInCorner} > 10`, 10000);
       const white = await tab.evaluate(whiteInCorner);
@@ -253,8 +277,8 @@ async function checkLive(base) {
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
   for (const type of ["mousePressed", "mouseReleased"])
     await tab.send("Input.dispatchMouseEvent", { type, x: button.x, y: button.y, button: "left", clickCount: 1 });
-  const entered = await tab.until("document.fullscreenElement === document.getElementById('view')", 3000);
-  check(entered, "live page: the button shows the canvas full screen");
+  const entered = await tab.until("document.fullscreenElement === document.getElementById('screen')", 3000);
+  check(entered, "live page: the button shows the picture full screen");
   if (entered) {
     // The middle button and the system keys (F10, a key with Alt held) do not leave;
     // the frames after them still show full screen.
@@ -290,16 +314,14 @@ function within(ms, promise) {
 // What the page shows: the live saver, filling the window, its boxes on the
 // settings' values; and the message, if any.
 async function liveState(tab) {
-  return tab.evaluate(`(() => { const c = document.getElementById("view");
-    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
+  return tab.evaluate(`(() => { const c = ${Shown}, lit = c.lit;
     const boxes = {}, settings = {};
     for (const name in window.zentrix.settingIndex) {
       boxes[name] = document.getElementById(name).checked;
       settings[name] = window.zentrix.setting(name);
     }
     const m = document.getElementById("message");
-    return { w: c.width, h: c.height, iw: innerWidth, ih: innerHeight, lit, boxes, settings,
+    return { w: c.w, h: c.h, iw: innerWidth, ih: innerHeight, lit, boxes, settings,
              message: m.hidden ? "" : m.textContent }; })()`);
 }
 
@@ -361,7 +383,7 @@ async function checkBadAddresses(base) {
   check(await tab.evaluate(`window.zentrix.setting("Move3D")`) === false, "bad address: the boxes work");
   await tab.click("Move3D");
   await tab.click("fullscreen");
-  check(await tab.until("document.fullscreenElement === document.getElementById('view')", 3000),
+  check(await tab.until("document.fullscreenElement === document.getElementById('screen')", 3000),
         "bad address: full screen works");
   await tab.key("a", "KeyA");
   check(tab.errors.length === 0, `bad addresses: no console error ${tab.errors.join("; ")}`);
@@ -489,11 +511,8 @@ async function checkReducedMotion(base) {
 // though nothing animates.
 async function shownAfterResize(tab, w, h) {
   await tab.resize(w, h, 1);
-  return tab.until(`(() => { const c = document.getElementById("view");
-    if (c.width !== ${w} || c.height !== ${h}) return false;
-    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
-    return lit > 50; })()`, 5000);
+  return tab.until(`(() => { const c = ${Shown};
+    return c.w === ${w} && c.h === ${h} && c.lit > 50; })()`, 5000);
 }
 
 // A phone held sideways: the whole box can be reached.
@@ -522,9 +541,10 @@ async function checkOverlay(base) {
   for (let i = 0; i < 5; ++i) {
     await sleep(200);
     worst = Math.max(worst, await tab.evaluate(`(() => { const z = window.zentrix, core = z.core;
-      const c = document.getElementById("view");
-      const shown = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-      const drawn = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), c.width * c.height * 4);
+      const c = ${Shown}, [w, h] = z.size();
+      if (c.w !== w || c.h !== h) return Infinity;
+      const shown = c.data;
+      const drawn = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), c.w * c.h * 4);
       let n = 0;
       for (let p = 0; p < shown.length; p += 4)
         if (shown[p] !== drawn[p] || shown[p + 1] !== drawn[p + 1] || shown[p + 2] !== drawn[p + 2]) ++n;
@@ -573,24 +593,40 @@ async function checkOverlay(base) {
   await tab.close();
 }
 
-// The canvas follows the device pixel ratio: at a whole ratio the core keeps the
-// CSS size, at a fractional one it fills the window with 1-pixel squares.
+// The picture follows the device pixel ratio: at a whole ratio the core keeps the
+// CSS size, at a fractional one it fills the window with 1-pixel squares. Stopped
+// after some frames at each ratio, the screen shows the core's picture crisp, k device
+// pixels to the pixel, each canvas in its place (a screenshot, the controls hidden).
 async function checkRatioChange(base) {
   const tab = await openTab(1000, 600, 1);
   await tab.send("Page.navigate", { url: base });
   await tab.until("window.zentrix !== undefined");
-  const read = () => tab.evaluate(`(() => { const c = document.getElementById("view"), r = c.getBoundingClientRect();
-    return [c.width, c.height, Math.round(r.width), Math.round(r.height)]; })()`);
-  const seen = [];
+  await tab.evaluate(`document.getElementById("panel").hidden = true; document.getElementById("show").hidden = true`);
+  const read = () => tab.evaluate(`(() => { const r = document.getElementById("screen").getBoundingClientRect();
+    return [...window.zentrix.size(), Math.round(r.width), Math.round(r.height)]; })()`);
   for (const [ratio, want] of [[2, [1000, 600]], [1.5, [1500, 900]], [3, [1000, 600]], [1, [1000, 600]]]) {
     await tab.resize(1000, 600, ratio);
-    const ok = await tab.until(`(() => { const c = document.getElementById("view");
-      return c.width === ${want[0]} && c.height === ${want[1]}; })()`, 3000);
+    const ok = await tab.until(`(() => { const [w, h] = window.zentrix.size();
+      return w === ${want[0]} && h === ${want[1]}; })()`, 3000);
     const got = await read();
-    seen.push(`${ratio}: ${got.join(" ")}`);
     check(ok && got[2] === 1000 && got[3] === 600,
-          `ratio ${ratio}: a ${want.join("x")} canvas over the 1000x600 window (${got.join(" ")})`);
+          `ratio ${ratio}: a ${want.join("x")} picture over the 1000x600 window (${got.join(" ")})`);
+    const frames = await tab.evaluate(`window.zentrix.stats.frames`);
+    await tab.until(`window.zentrix.stats.frames > ${frames + 30}`, 10000);
+    await tab.evaluate(`document.getElementById("motion").click()`);
+    const drawn = await tab.evaluate(`(() => { const core = window.zentrix.core, [w, h] = window.zentrix.size();
+      const d = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), w * h * 4);
+      let s = ""; const chunk = 0x8000;
+      for (let i = 0; i < d.length; i += chunk) s += String.fromCharCode.apply(null, d.subarray(i, i + chunk));
+      return { w, h, data: btoa(s) }; })()`);
+    const shot = await tab.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: 1000, height: 600, scale: 1 } });
+    const screen = decodePng(Buffer.from(shot.data, "base64"));
+    const k = Math.max(1, Math.floor(ratio));
+    const d = differingPixels(screen.rgb, upscale(toRgb(Buffer.from(drawn.data, "base64"), 4), drawn.w, drawn.h, k));
+    check(d === 0, `ratio ${ratio}: the screen (${screen.width}x${screen.height}) shows the core's picture, ${k} device pixels to the pixel (${d} pixels differ)`);
+    await tab.evaluate(`document.getElementById("motion").click()`);
   }
+  check(tab.errors.length === 0, `ratio: no console error ${tab.errors.join("; ")}`);
   await tab.close();
 }
 
