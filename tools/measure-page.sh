@@ -6,13 +6,15 @@
 # page counts itself, at 800x600, 1920x1080 and 3840x2160. The variants take turns
 # (the floor; the floor changing one 3x3 square a frame, the least a frame can
 # change; the canvas peer, the plainest page for the same picture, fillRect black
-# over the old squares and grey for the new on a window-sized canvas; the page; the
-# page with the frame-rate overlay), each in a fresh browser, run
-# ZX_MEASURE_SECONDS (10) after ZX_SETTLE_SECONDS (2), ZX_MEASURE_REPEATS (3) times;
-# the table gives the medians, each variant's total against the floor's, the peer's
-# and the one-square canvas's, and each run's line is in build/measure-page/. The
+# over the old squares and grey for the new on a window-sized canvas; the page, which
+# shows the cloud and the overlay each in a canvas a little larger than it; the page
+# in its old form, one window-sized canvas; the page with the frame-rate overlay),
+# each in a fresh browser, run ZX_MEASURE_SECONDS (10) after ZX_SETTLE_SECONDS (2),
+# ZX_MEASURE_REPEATS (3) times; the table gives the medians, each variant's total
+# against the floor's, the peer's, the one-square canvas's and the old form's, and
+# each run's line is in build/measure-page/. The
 # machine's cores and its load at each run go with the table.
-#   tools/measure-page.sh             the whole table (about 9 minutes)
+#   tools/measure-page.sh             the whole table (about 11 minutes)
 #   ZX_MEASURE_SIZES=800x600 ZX_MEASURE_REPEATS=1 tools/measure-page.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +27,7 @@ seconds=${ZX_MEASURE_SECONDS:-10}
 settle=${ZX_SETTLE_SECONDS:-2}
 repeats=${ZX_MEASURE_REPEATS:-3}
 sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080 3840x2160}
-variants=${ZX_MEASURE_VARIANTS:-floor one-square peer page page-fps}
+variants=${ZX_MEASURE_VARIANTS:-floor one-square peer page page-old page-fps}
 samples="$out/samples.txt"
 : >"$samples"
 
@@ -43,9 +45,9 @@ for size in $sizes; do
   done
 done
 
-# The medians, and each variant's total against the floor's, the peer's and the
-# one-square canvas's at the same size.
-echo "cores: $(nproc); load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+# The medians, and each variant's total against the floor's, the peer's, the
+# one-square canvas's and the page's old form at the same size.
+echo "cores: $(nproc) of $(nproc --all); load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 node - "$samples" "$repeats" <<'JS'
 const fs = require("fs");
 const [file, repeats] = process.argv.slice(2);
@@ -59,7 +61,7 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b), n = s.length;
   return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 const m = (key, field) => median(runs[key].map((r) => r[field]));
 const row = (...c) => console.log(c.map((x, i) => String(x).padStart(i < 2 ? 0 : 9).padEnd(i < 2 ? 10 : 0)).join(" "));
-row("size", "variant", "total %", "renderer", "GPU", "other", "vs floor", "vs peer", "vs 1 sq.", "fps", "px/frame", "px max");
+row("size", "variant", "total %", "renderer", "GPU", "other", "vs floor", "vs peer", "vs 1 sq.", "vs old", "fps", "px/frame", "px max");
 for (const key of Object.keys(runs)) {
   const [size, variant] = key.split(" ");
   if (runs[key].length !== Number(repeats)) {
@@ -69,7 +71,8 @@ for (const key of Object.keys(runs)) {
   const ratio = (other) => { const k = `${size} ${other}`;
     return other === variant || !runs[k] ? "" : (m(key, "total") / m(k, "total")).toFixed(2) + "x"; };
   row(size, variant, m(key, "total").toFixed(1), m(key, "renderer").toFixed(1), m(key, "gpu").toFixed(1),
-      m(key, "other").toFixed(1), ratio("floor"), ratio("peer"), ratio("one-square"), m(key, "fps").toFixed(1),
+      m(key, "other").toFixed(1), ratio("floor"), ratio("peer"), ratio("one-square"),
+      variant.startsWith("page") ? ratio("page-old") : "", m(key, "fps").toFixed(1),
       variant === "floor" ? "" : Math.round(m(key, "pixels")), variant === "floor" ? "" : Math.max(...runs[key].map((r) => r.maxPixels)));
 }
 JS

@@ -1,5 +1,7 @@
-// The page's measurement, run by tools/measure-page.sh: the page, the floor page, the
-// floor changing one square a frame and the canvas peer (floor.html?peer=1) in turn, each in a fresh headless Chromium with a tab of the size asked for, and
+// The page's measurement, run by tools/measure-page.sh: the page (page-old: in the
+// form before its parts, one window-sized canvas, index.html#whole-canvas), the floor
+// page, the floor changing one square a frame and the canvas peer (floor.html?peer=1)
+// in turn, each in a fresh headless Chromium with a tab of the size asked for, and
 // the CPU (user + system, from /proc) of all the browser's processes over the
 // measured seconds, with the frames per second and the pixels uploaded per frame
 // that the page counts itself. Prints one line per run for the script's table.
@@ -63,6 +65,7 @@ try {
   const url = variant === "floor" ? `file://${path.resolve(floor)}` :
     variant === "one-square" ? `file://${path.resolve(floor)}?square=1` :
     variant === "peer" ? `file://${path.resolve(floor)}?peer=1` :
+    variant === "page-old" ? `file://${path.resolve(page)}#whole-canvas` :
     `file://${path.resolve(page)}`;
   await tab.send("Page.navigate", { url });
   if (!await tab.until("window.zentrix !== undefined && window.zentrix.stats !== undefined", 30000))
