@@ -594,38 +594,54 @@ async function checkOverlay(base) {
 }
 
 // The picture follows the device pixel ratio: at a whole ratio the core keeps the
-// CSS size, at a fractional one it fills the window with 1-pixel squares. Stopped
-// after some frames at each ratio, the screen shows the core's picture crisp, k device
-// pixels to the pixel, each canvas in its place (a screenshot, the controls hidden).
+// CSS size, at a fractional one it fills the window with 1-pixel squares. At each
+// ratio the screen shows the core's picture crisp, k device pixels to the pixel, each
+// canvas in its place (a screenshot, the controls hidden): stopped just after the
+// change, stopped again after some frames, and stopped and then resized.
 async function checkRatioChange(base) {
   const tab = await openTab(1000, 600, 1);
   await tab.send("Page.navigate", { url: base });
-  await tab.until("window.zentrix !== undefined");
+  await tab.until("window.zentrix !== undefined && window.zentrix.stats.frames > 10");
   await tab.evaluate(`document.getElementById("panel").hidden = true; document.getElementById("show").hidden = true`);
+  const motion = () => tab.evaluate(`document.getElementById("motion").click()`);
   const read = () => tab.evaluate(`(() => { const r = document.getElementById("screen").getBoundingClientRect();
     return [...window.zentrix.size(), Math.round(r.width), Math.round(r.height)]; })()`);
-  for (const [ratio, want] of [[2, [1000, 600]], [1.5, [1500, 900]], [3, [1000, 600]], [1, [1000, 600]]]) {
-    await tab.resize(1000, 600, ratio);
-    const ok = await tab.until(`(() => { const [w, h] = window.zentrix.size();
-      return w === ${want[0]} && h === ${want[1]}; })()`, 3000);
-    const got = await read();
-    check(ok && got[2] === 1000 && got[3] === 600,
-          `ratio ${ratio}: a ${want.join("x")} picture over the 1000x600 window (${got.join(" ")})`);
-    const frames = await tab.evaluate(`window.zentrix.stats.frames`);
-    await tab.until(`window.zentrix.stats.frames > ${frames + 30}`, 10000);
-    await tab.evaluate(`document.getElementById("motion").click()`);
+  const compare = async (ratio, when) => {
     const drawn = await tab.evaluate(`(() => { const core = window.zentrix.core, [w, h] = window.zentrix.size();
       const d = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), w * h * 4);
       let s = ""; const chunk = 0x8000;
       for (let i = 0; i < d.length; i += chunk) s += String.fromCharCode.apply(null, d.subarray(i, i + chunk));
       return { w, h, data: btoa(s) }; })()`);
-    const shot = await tab.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: 1000, height: 600, scale: 1 } });
+    const [cssW, cssH] = await tab.evaluate(`[innerWidth, innerHeight]`);
+    const shot = await tab.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: cssW, height: cssH, scale: 1 } });
     const screen = decodePng(Buffer.from(shot.data, "base64"));
     const k = Math.max(1, Math.floor(ratio));
     const d = differingPixels(screen.rgb, upscale(toRgb(Buffer.from(drawn.data, "base64"), 4), drawn.w, drawn.h, k));
-    check(d === 0, `ratio ${ratio}: the screen (${screen.width}x${screen.height}) shows the core's picture, ${k} device pixels to the pixel (${d} pixels differ)`);
-    await tab.evaluate(`document.getElementById("motion").click()`);
+    check(d === 0, `ratio ${ratio}, ${when}: the screen (${screen.width}x${screen.height}) shows the core's picture, ` +
+                   `${k} device pixels to the pixel (${d} pixels differ)`);
+  };
+  for (const [ratio, want] of [[2, [1000, 600]], [1.5, [1500, 900]], [3, [1000, 600]], [1, [1000, 600]]]) {
+    await tab.resize(1000, 600, ratio);
+    // The page reads the ratio at its next frame (an emulated change is not told).
+    const ok = await tab.until(`(() => { const [w, h] = window.zentrix.size();
+      return w === ${want[0]} && h === ${want[1]}; })()`, 3000);
+    await motion();
+    const got = await read();
+    check(ok && got[2] === 1000 && got[3] === 600,
+          `ratio ${ratio}: a ${want.join("x")} picture over the 1000x600 window (${got.join(" ")})`);
+    await compare(ratio, "just after the change");
+    const frames = await tab.evaluate(`window.zentrix.stats.frames`);
+    await motion();
+    await tab.until(`window.zentrix.stats.frames > ${frames + 30}`, 10000);
+    await motion();
+    await compare(ratio, "after 30 frames");
+    await motion();
   }
+  await motion();
+  await tab.resize(900, 700, 1.5);
+  check(await tab.until(`window.zentrix.size()[0] === 1350 && window.zentrix.size()[1] === 1050`, 3000),
+        "ratio 1.5, stopped: a resize gives a 1350x1050 picture");
+  await compare(1.5, "stopped, then resized");
   check(tab.errors.length === 0, `ratio: no console error ${tab.errors.join("; ")}`);
   await tab.close();
 }
