@@ -348,9 +348,11 @@ int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
     if (form == CopyForm::Cheaper && rectsPixels <= MaxChangedPixels &&
         rectsPixels + c.count * PieceOverheadPixels <= piecesPixels + count * PieceOverheadPixels)
         return c.count;
-    if (form == CopyForm::CheaperPuts &&
-        rectsPixels + c.count * ServerPutPixels <= piecesPixels + count * ServerPutPixels)
-        return c.count;
+    if (form == CopyForm::CheaperPuts || form == CopyForm::CheaperBlits) {
+        const int64_t perCopy = form == CopyForm::CheaperPuts ? ServerPutPixels : WindowBlitPixels;
+        if (rectsPixels + c.count * perCopy <= piecesPixels + count * perCopy)
+            return c.count;
+    }
     rects = Pieces;
     return count;
 }

@@ -99,13 +99,22 @@ using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 // MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
 // CheaperPuts is the cheaper for an X server that reads the pixels from shared
 // memory, where a request costs much more against its pixels: each put counts as
-// ServerPutPixels more, and the rectangles may be of any size.
-enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts };
+// ServerPutPixels more, and the rectangles may be of any size. CheaperBlits is the
+// same choice for a window system whose every copy goes through its own checks and
+// locks before it moves the pixels into the window's memory, and which sends the
+// server the union of a frame's copies whatever they are (Wine): each copy counts
+// as WindowBlitPixels more.
+enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts, CheaperBlits };
 // What one more put costs an X server (Xvfb, shared memory), in pixels put: more
 // than the 126 pieces of a frame at 800 x 600 cost against the 38,000 pixels of its
 // rectangles, less than the 164 at 1920 x 1080 against their 162,000
 // (tools/measure-x11.sh).
 constexpr int64_t ServerPutPixels = 512;
+// What one more BitBlt to a window costs under Wine, in pixels copied: the 110 to
+// 135 pieces of a frame at 800 x 600 cost the saver 1.1 % of a core more than the
+// one copy of their 38,000-pixel rectangle, the 162 at 1920 x 1080 about as much as
+// the 192,000 pixels of theirs (tools/measure.sh), about 1,150 pixels a copy.
+constexpr int64_t WindowBlitPixels = 1024;
 
 // What a host copies from its back buffer to its window after a frame: everything,
 // or count rectangles inside the view (good until the next frame).

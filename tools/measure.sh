@@ -6,7 +6,11 @@
 # program, which counts its paints and copies and writes them at exit to the file
 # that ZENTRIX_PAINT_COUNT names; Zentrix.scr itself reads no environment
 # variable), in the ways it could copy the changes (ZENTRIX_COPY):
-#   new         the pieces one by one, as Zentrix.scr copies them
+#   new         as Zentrix.scr copies them: the changes' bounding rectangles, or
+#               where their pixels cost more than a thousand pixels a copy more,
+#               the pieces one by one
+#   pieces      the pieces one by one unless a few small rectangles are cheaper,
+#               as Zentrix.scr copied them before
 #   region      one copy of the pieces' bounding rectangle through a region of them
 #   bounds      the changes' bounding rectangles
 #   full-copy   the whole client area every frame (built with ZX_FULL_COPY)
@@ -35,7 +39,7 @@ mkdir -p "$out"
 seconds=${ZX_MEASURE_SECONDS:-10}
 repeats=${ZX_MEASURE_REPEATS:-3}
 sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080 3840x2160}
-variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region new}
+variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region pieces new}
 
 # The programs: the measuring twin, its full-copy form, the floor.
 make --no-print-directory win32 >/dev/null
@@ -95,7 +99,7 @@ for size in $sizes; do
             peer) exe=$ZX_M_PEER ;;
             full-copy) exe=$ZX_M_FULL ;;
             new) exe=$ZX_M_TWIN ;;
-            bounds|region) exe=$ZX_M_TWIN way=$variant ;;
+            bounds|region|pieces) exe=$ZX_M_TWIN way=$variant ;;
             *) fail "unknown variant $variant" ;;
           esac
           count=$(mktemp)
@@ -168,7 +172,9 @@ EOF
 
 # Whole-process instructions per frame of the tool's render: 2000 frames less 1000,
 # once in all and once for the encoding of the last frame's PNG alone (its cost
-# follows the picture and the screen's area, not the frames).
+# follows the picture and the screen's area, not the frames). ZX_MEASURE_INSTRUCTIONS=0
+# leaves them out.
+[ "${ZX_MEASURE_INSTRUCTIONS:-1}" != 0 ] || exit 0
 make --no-print-directory native >/dev/null
 collected() {  # collected SIZE FRAMES [CALLGRIND-OPTION]: the instructions counted
   valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" ${3:+"$3"} \

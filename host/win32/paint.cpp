@@ -56,9 +56,10 @@ Rect DrawTextOverlay(const PixelBuffer&, const char* utf8)
 // The measuring twin's counts of the frames' copies; paints are FrameCount.
 CopyCount Copied;
 // ZENTRIX_COPY picks how the twin copies the changes: "each" (the shipped way),
-// "bounds" (the bounding rectangles) or "region" (one copy of the pieces'
+// "pieces" (the pieces unless a few small rectangles are cheaper, as for an X
+// server), "bounds" (the bounding rectangles) or "region" (one copy of the pieces'
 // bounding rectangle through a clip region made of them).
-enum class CopyWay { Each, Bounds, Region } Way = CopyWay::Each;
+enum class CopyWay { Each, Pieces, Bounds, Region } Way = CopyWay::Each;
 bool WayRead = false;
 
 CopyWay ReadCopyWay()
@@ -67,6 +68,8 @@ CopyWay ReadCopyWay()
     const DWORD length = GetEnvironmentVariableA("ZENTRIX_COPY", way, sizeof way);
     if (length == 0 || length >= sizeof way)
         return CopyWay::Each;
+    if (lstrcmpA(way, "pieces") == 0)
+        return CopyWay::Pieces;
     if (lstrcmpA(way, "bounds") == 0)
         return CopyWay::Bounds;
     if (lstrcmpA(way, "region") == 0)
@@ -96,8 +99,9 @@ void CopyThroughRegion(const Rect* rects, int count)
 }
 #endif
 
-// The form of the changes that the frame asks for: the cheaper one, or in the
-// measuring twin the one that ZENTRIX_COPY names.
+// The form of the changes that the frame asks for: the cheaper one for copies that
+// each cost about a thousand pixels more, or in the measuring twin the one that
+// ZENTRIX_COPY names.
 CopyForm FormOfCopy()
 {
 #ifdef ZX_MEASURE
@@ -107,13 +111,15 @@ CopyForm FormOfCopy()
     }
     if (Way == CopyWay::Bounds)
         return CopyForm::Rects;
+    if (Way == CopyWay::Pieces || Way == CopyWay::Region)
+        return CopyForm::Cheaper;
 #endif
-    return CopyForm::Cheaper;
+    return CopyForm::CheaperBlits;
 }
 
 // The client area's left and top are 0, so the view's rectangles are the window's.
 // Each rectangle is its own copy: one copy of their bounding rectangle through a
-// region made of them costs as much under Wine and makes a region every frame.
+// region made of them costs more under Wine and makes a region every frame.
 // ZX_FULL_COPY builds the saver that copies the whole client area every frame, for
 // the measuring tools.
 void CopyChanges(FrameCopy copy)

@@ -130,7 +130,8 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     // Each form of the changes copied to a screen of its own.
     for (const Case& c : cases)
-        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts}) {
+        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts,
+                             CopyForm::CheaperBlits}) {
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
@@ -152,28 +153,32 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
         }
 }
 
-// For a server with shared memory the few puts of the rectangles pay while the cloud
-// is small on the screen, as at 800 x 600; on larger screens the pieces.
-TEST(FrameChanges, CheaperPutsTakeTheRectanglesOfASmallCloud)
+// For a server with shared memory, or for Wine's copies into the window, the few
+// copies of the rectangles pay while the cloud is small on the screen, as at 800 x
+// 600; on large screens the pieces. A copy costs Wine twice what a put costs the
+// server, so its rectangles pay nearly always at 800 x 600.
+TEST(FrameChanges, CheaperPutsAndBlitsTakeTheRectanglesOfASmallCloud)
 {
-    const struct { int32_t w, h; double minRectsShare, maxRectsShare; } cases[] = {
-        {800, 600, 0.5, 1.0},
-        {3840, 2160, 0.0, 0.05},
+    const struct { CopyForm form; int32_t w, h; double minRectsShare, maxRectsShare; } cases[] = {
+        {CopyForm::CheaperPuts, 800, 600, 0.5, 1.0},
+        {CopyForm::CheaperPuts, 3840, 2160, 0.0, 0.05},
+        {CopyForm::CheaperBlits, 800, 600, 0.95, 1.0},
+        {CopyForm::CheaperBlits, 3840, 2160, 0.0, 0.2},
     };
     for (const auto& c : cases) {
         StartFresh(c.w, c.h);
         CreateRun();
         int partial = 0, rects = 0;
         for (int frame = 1; frame <= 1000; ++frame) {
-            const FrameCopy copy = StepRun(CopyForm::CheaperPuts);
+            const FrameCopy copy = StepRun(c.form);
             if (copy.everything)
                 continue;
             ++partial;
             rects += copy.count <= 3;
         }
         const double share = static_cast<double>(rects) / partial;
-        EXPECT_GE(share, c.minRectsShare) << c.w << 'x' << c.h;
-        EXPECT_LE(share, c.maxRectsShare) << c.w << 'x' << c.h;
+        EXPECT_GE(share, c.minRectsShare) << c.w << 'x' << c.h << " form " << int(c.form);
+        EXPECT_LE(share, c.maxRectsShare) << c.w << 'x' << c.h << " form " << int(c.form);
     }
 }
 
