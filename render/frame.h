@@ -16,8 +16,8 @@
 //      due (its loop: wait until due, frame, copy); Zentrix.scr keeps its frame timer
 //      (invalidate, sleep FramePeriodMs, again). Each frame is one call,
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
-//      (drawn into the buffer, or by the host's own means), one step of the animation
-//      drawn, and what to copy. The host copies that, and nothing else, to its window.
+//      (drawn into the buffer, unless the buffer holds it still), one step of the
+//      animation drawn, and what to copy. The host copies that, and nothing else, to its window.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
 //   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
@@ -67,6 +67,9 @@ struct FrameState {
     char OverlayText[OverlayTextSize] = "";
     Rect OverlayShown = {0, 0, 0, 0};
     bool OverlayDrawn = false;
+    // Whether the buffer still holds that overlay as the hook drew it: not after a
+    // new buffer, nor once a frame erased a square across its box.
+    bool OverlayInBuffer = false;
 };
 extern FrameState Frame;
 
@@ -89,9 +92,11 @@ void ResizeSaver(const PixelBuffer& buffer);
 
 // The host's overlay: called where ShowFPS is on, between the erase and the drawing,
 // with the overlay's text (FpsText), which it draws at (OverlayLeft, OverlayTop) into
-// buffer or by its own means; returns the box that it covers. The same text must give
-// the same box and the same pixels: the box is copied only when the text or the box
-// changed since the last overlay.
+// buffer; returns the box that it covers. The same text must give the same box and
+// the same pixels: the box is copied only when the text or the box changed since the
+// last overlay, and the hook is not called again while the buffer holds its last
+// drawing (the same text, the same buffer, no square of the last frame erased across
+// the box).
 using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 
 // Which form of the changes a host copies: the cheaper (the pieces, unless the
