@@ -152,6 +152,25 @@ void PaintFrame()
     CopyChanges(SaverFrame(DrawTextOverlay, FormOfCopy()));
 }
 
+bool ValidatePaintedWindow(HWND window)
+{
+#ifdef ZX_MEASURE
+    static int byDefault = -1;
+    if (byDefault < 0) {
+        char way[16];
+        const DWORD length = GetEnvironmentVariableA("ZENTRIX_PAINT", way, sizeof way);
+        byDefault = length > 0 && length < sizeof way && lstrcmpA(way, "default") == 0;
+    }
+    if (byDefault)
+        return false;
+#endif
+    // No caret and no paint DC: the erase first, as BeginPaint sends it, which
+    // validation would drop.
+    RedrawWindow(window, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+    ValidateRect(window, nullptr);
+    return true;
+}
+
 void WritePaintCount()
 {
 #ifdef ZX_MEASURE
