@@ -165,7 +165,11 @@ bool ValidatePaintedWindow(HWND window)
         return false;
 #endif
     // No caret and no paint DC: the erase first, as BeginPaint sends it, which
-    // validation would drop.
+    // validation would drop. Unlike BeginPaint's one request these are two: an
+    // expose that comes between them is validated without its erase. Under Wine the
+    // window's own surface shows the exposed part again by itself; on a Windows
+    // without composition it would stay until the cloud passes over it, for an
+    // expose in a gap of some microseconds a frame.
     RedrawWindow(window, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
     ValidateRect(window, nullptr);
     return true;
