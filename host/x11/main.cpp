@@ -266,10 +266,13 @@ void PaintFrame()
 }
 
 // Sleeps until the X connection has input or timeoutUs has passed (forever when
-// negative).
+// negative). Events that a round trip read are in Xlib's queue already, not on the
+// socket: with those it does not sleep at all.
 void WaitForEvents(int64_t timeoutUs)
 {
     XFlush(TheDisplay);
+    if (XEventsQueued(TheDisplay, QueuedAlready) > 0)
+        return;
     pollfd fd = {ConnectionNumber(TheDisplay), POLLIN, 0};
     if (timeoutUs < 0) {
         poll(&fd, 1, -1);

@@ -129,21 +129,24 @@ int LineCount(const std::string& text)
 // ---- Windows and pictures ----------------------------------------------------
 
 // Windows of the test do not overlap (an obscured part reads back as what is over
-// it), so each one starts where the last one ended, in rows across the screen.
-Window MakeWindow(int w, int h)
+// it), so each one starts where the last one ended, in rows across the screen. A
+// window that will grow to roomW x roomH gets that room: a part past the screen's
+// edge cannot be read back at all.
+Window MakeWindow(int w, int h, int roomW = 0, int roomH = 0)
 {
     static int nextX = 0, nextY = 0, rowHeight = 0;
     const int screenW = DisplayWidth(Dpy, DefaultScreen(Dpy)), screenH = DisplayHeight(Dpy, DefaultScreen(Dpy));
-    if (nextX + w > screenW) {
+    const int roomX = std::max(w, roomW), roomY = std::max(h, roomH);
+    if (nextX + roomX > screenW) {
         nextX = 0;
         nextY += rowHeight;
         rowHeight = 0;
     }
-    if (nextY + h > screenH)
+    if (nextY + roomY > screenH)
         nextX = nextY = rowHeight = 0;
     const int x = nextX, y = nextY;
-    nextX += w;
-    rowHeight = std::max(rowHeight, h);
+    nextX += roomX;
+    rowHeight = std::max(rowHeight, roomY);
     XSetWindowAttributes a = {};
     a.background_pixel = Background;
     a.event_mask = StructureNotifyMask;
@@ -479,7 +482,7 @@ TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
 TEST_F(HackTest, ResizeFillsTheNewSize)
 {
     constexpr int OldW = 400, OldH = 300;
-    const Window win = MakeWindow(OldW, OldH);
+    const Window win = MakeWindow(OldW, OldH, 1200, 700);
     Start({"-window-id", Hex(win), "-seed", "8", "-tick-step", "16", "-delay", "5000"});
     struct Size {
         int w, h;
@@ -510,7 +513,7 @@ TEST_F(HackTest, ResizeFillsTheNewSize)
 TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
 {
     const HackRun run = {5, 16, 80, 400, 300, true, false, true};
-    const Window win = MakeWindow(run.w, run.h);
+    const Window win = MakeWindow(run.w, run.h, 640, 480);
     std::vector<std::string> args = RunArgs(run);
     args.insert(args.end(), {"-window-id", Hex(win)});
     Start(args);
@@ -733,7 +736,8 @@ std::vector<SegmentState> SegmentStates(pid_t pid)
 // XSync) or asks it to attach a segment, each of the hack's segments must already
 // be marked for removal; a kill of the hack in that wait, or the server's death,
 // would otherwise leave the segment behind. At the attach numbered holdAt it stops
-// passing requests on, so that the hack waits there for good.
+// passing requests on, so that the hack waits there for good; with holdNextWait, it
+// holds the next round trip's request until the test clears held.
 struct Relay {
     int listenFd = -1, display = -1, serverFd = -1;
     pid_t hack = -1;
@@ -743,7 +747,7 @@ struct Relay {
     std::atomic<int> unmarkedWaits{0};   // round trips with an unmarked segment
     std::atomic<int> unmarkedAttaches{0};
     std::atomic<int> waits{0};           // round trips of any kind
-    std::atomic<bool> held{false}, stop{false};
+    std::atomic<bool> held{false}, stop{false}, holdNextWait{false};
     std::thread thread;
 };
 
@@ -824,8 +828,11 @@ size_t NextMessage(const unsigned char* in, size_t size, bool opened)
 void CheckRequest(Relay& r, const unsigned char* q)
 {
     const bool attach = q[0] == r.shmOpcode && q[1] == X_ShmAttachMinor;
-    if (q[0] == X_GetInputFocus)
+    if (q[0] == X_GetInputFocus) {
         ++r.waits;
+        if (r.holdNextWait.exchange(false))
+            r.held = true;
+    }
     if (q[0] != X_GetInputFocus && !attach)
         return;
     for (const SegmentState& seg : SegmentStates(r.hack))
@@ -846,9 +853,28 @@ void RunRelay(Relay& r)
     }
     const int hackFd = accept(r.listenFd, nullptr, nullptr), serverFd = r.serverFd;
     std::vector<unsigned char> in;
-    bool opened = false;
+    bool opened = false, frontChecked = false;
     unsigned char buffer[65536];
+    // Whole requests only, each looked at once before the server sees it; none
+    // from the held one on, until it is let go.
+    auto passOn = [&] {
+        size_t done = 0, length;
+        while (!r.held && (length = NextMessage(in.data() + done, in.size() - done, opened)) != 0) {
+            if (opened && !frontChecked)
+                CheckRequest(r, &in[done]);
+            frontChecked = true;
+            if (r.held)
+                break;
+            opened = true;
+            if (!SendAll(serverFd, &in[done], length))
+                break;
+            frontChecked = false;
+            done += length;
+        }
+        in.erase(in.begin(), in.begin() + done);
+    };
     while (!r.stop) {
+        passOn();
         pollfd fds[2] = {{hackFd, static_cast<short>(r.held ? 0 : POLLIN), 0}, {serverFd, POLLIN, 0}};
         if (poll(fds, 2, 50) <= 0)
             continue;
@@ -862,20 +888,7 @@ void RunRelay(Relay& r)
             if (n <= 0)
                 break;
             in.insert(in.end(), buffer, buffer + n);
-            // Whole requests only, each looked at before the server sees it; none
-            // after the held one.
-            size_t done = 0, length;
-            while (!r.held && (length = NextMessage(in.data() + done, in.size() - done, opened)) != 0) {
-                if (opened)
-                    CheckRequest(r, &in[done]);
-                if (r.held)
-                    break;
-                opened = true;
-                if (!SendAll(serverFd, &in[done], length))
-                    break;
-                done += length;
-            }
-            in.erase(in.begin(), in.begin() + done);
+            passOn();
         }
     }
     close(hackFd);
@@ -963,6 +976,45 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
         close(relay.listenFd);
         XDestroyWindow(Dpy, win);
     }
+}
+
+// An exposure that reaches the hack while it waits for the server (the round trip
+// after its put of the whole window) lands in Xlib's queue, not on the socket: past
+// the last frame, the hack must still see it instead of sleeping on the socket.
+TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
+{
+    const HackRun run = {3, 16, 20, 320, 240, true, false, false};
+    const std::vector<uint32_t> want = InScreenFormat(Reference(run));
+    Relay relay;
+    ASSERT_TRUE(OpenRelay(relay));
+    relay.serverFd = ConnectToServer();
+    ASSERT_GE(relay.serverFd, 0);
+    int event, error;
+    ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+    const Window win = MakeWindow(run.w, run.h);
+    std::vector<std::string> args = RunArgs(run);
+    args.insert(args.end(), {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win)});
+    Hack& h = Start(args);
+    relay.hack = h.pid;
+    relay.thread = std::thread(RunRelay, std::ref(relay));
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, 20000), 0u) << ReadFile(h.err);
+    // The first exposure: the hack puts the whole window, then waits for the server.
+    relay.holdNextWait = true;
+    XClearArea(Dpy, win, 0, 0, 0, 0, True);
+    XSync(Dpy, False);
+    for (int waited = 0; waited < 20000 && !relay.held; waited += 10)
+        usleep(10000);
+    ASSERT_TRUE(relay.held) << "no round trip after the put of the exposed window";
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, 20000), 0u) << "the put before the round trip";
+    // The second one comes on the connection before the round trip's answer.
+    XClearArea(Dpy, win, 0, 0, 0, 0, True);
+    XSync(Dpy, False);
+    relay.held = false;
+    EXPECT_EQ(WaitForPicture(win, run.w, run.h, want, 10000), 0u) << "the second exposure was not answered";
+    relay.stop = true;
+    relay.thread.join();
+    close(relay.listenFd);
+    XDestroyWindow(Dpy, win);
 }
 
 // ---- Input -----------------------------------------------------------------------
