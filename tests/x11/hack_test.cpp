@@ -93,6 +93,10 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+// The bound of a wait for what must come (a start, an exit, a picture): it is reached
+// only on a fault, so it can be long enough for a machine busy with other work.
+constexpr int MustComeMs = 60000;
+
 // The wait status once the hack has ended, or -1 while it still runs after ms.
 int WaitForExit(Hack& h, int ms)
 {
@@ -105,6 +109,17 @@ int WaitForExit(Hack& h, int ms)
         usleep(10000);
     }
     return -1;
+}
+
+// Whether the hack's stderr holds text, within MustComeMs.
+bool Says(const Hack& h, const char* text)
+{
+    for (int waited = 0; waited < MustComeMs; waited += 20) {
+        if (ReadFile(h.err).find(text) != std::string::npos)
+            return true;
+        usleep(20000);
+    }
+    return false;
 }
 
 void StopHack(Hack& h)
@@ -319,6 +334,39 @@ Window FindOwnWindow(pid_t pid, int ms)
     return 0;
 }
 
+// Whether the hack still runs once it has put `frames` new pictures into its window
+// (w x h) after this call: input sent before it has been read by then, as the hack
+// reads what has come before each frame. False as soon as it ends, or on a fault
+// after MustComeMs.
+bool RunsAfterFrames(Hack& h, Window win, int w, int h_, int frames)
+{
+    std::vector<uint32_t> last = ReadWindow(win, w, h_);
+    for (int waited = 0, seen = 0; waited < MustComeMs; waited += 5) {
+        if (WaitForExit(h, 0) != -1)
+            return false;
+        std::vector<uint32_t> now = ReadWindow(win, w, h_);
+        if (now != last && ++seen == frames)
+            return true;
+        last = std::move(now);
+        usleep(5000);
+    }
+    return false;
+}
+
+// Whether the hack has drawn into its w x h window and still runs: it took its
+// options and its window.
+bool Draws(Hack& h, Window win, int w, int h_)
+{
+    for (int waited = 0; waited < MustComeMs; waited += 10) {
+        if (WaitForExit(h, 0) != -1)
+            return false;
+        if (AnyPixel(ReadWindow(win, w, h_), Black))
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 }  // namespace
 
 // One connection for the whole program.
@@ -375,7 +423,7 @@ TEST_P(SamePixels, AsTheSoftwareRun)
     if (!c.shm)
         args.push_back("-no-shm");
     Start(args);
-    EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, 20000), 0u);
+    EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, MustComeMs), 0u);
     XDestroyWindow(Dpy, win);
 }
 
@@ -405,25 +453,19 @@ TEST_F(HackTest, PartialCopiesShowWhatAWholeCopyShows)
     for (bool shm : {true, false}) {
         SCOPED_TRACE(shm ? "shm" : "no shm");
         const Window win = MakeWindow(W, H);
+        // -count-puts: the count comes once the server has the last frame's puts.
         std::vector<std::string> args = {"-window-id", Hex(win), "-fps", "-seed", "12", "-frames", "400",
-                                         "-delay", "700"};
+                                         "-delay", "700", "-count-puts"};
         if (!shm)
             args.push_back("-no-shm");
         Hack& h = Start(args);
-        // Done when two reads a while apart agree.
-        std::vector<uint32_t> partial, again;
-        for (int waited = 0; waited < 10000; waited += 300) {
-            usleep(300000);
-            again = ReadWindow(win, W, H);
-            if (!partial.empty() && CountDifferent(partial, again) == 0)
-                break;
-            partial = again;
-        }
+        ASSERT_TRUE(Says(h, "frames of changes")) << ReadFile(h.err);
+        const std::vector<uint32_t> partial = ReadWindow(win, W, H);
         ASSERT_FALSE(AnyPixel(partial, static_cast<uint32_t>(Background)));
         XClearArea(Dpy, win, 0, 0, 0, 0, True);
         XSync(Dpy, False);
         std::vector<uint32_t> whole;
-        for (int waited = 0; waited < 5000; waited += 50) {
+        for (int waited = 0; waited < MustComeMs; waited += 50) {
             usleep(50000);
             whole = ReadWindow(win, W, H);
             if (!AnyPixel(whole, static_cast<uint32_t>(Background)))
@@ -468,7 +510,7 @@ TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
         args.insert(args.end(), c.window.begin(), c.window.end());
         const std::string variable = c.zeroDecimal ? zeroDrawn : Hex(c.idWins ? other : drawn);
         Hack& h = Start(args, variable.c_str());
-        EXPECT_EQ(WaitForPicture(drawn, run.w, run.h, want, 10000), 0u);
+        EXPECT_EQ(WaitForPicture(drawn, run.w, run.h, want, MustComeMs), 0u);
         const std::vector<uint32_t> untouched = ReadWindow(other, run.w, run.h);
         EXPECT_FALSE(AnyPixel(untouched, Black)) << "the hack drew into the other window";
         StopHack(h);
@@ -494,7 +536,7 @@ TEST_F(HackTest, ResizeFillsTheNewSize)
         XClearWindow(Dpy, win);
         XSync(Dpy, False);
         bool filled = false, beyondOldSize = !s.grows;
-        for (int waited = 0; waited < 8000 && !(filled && beyondOldSize); waited += 50) {
+        for (int waited = 0; waited < MustComeMs && !(filled && beyondOldSize); waited += 50) {
             usleep(50000);
             const std::vector<uint32_t> p = ReadWindow(win, s.w, s.h);
             filled = !p.empty() && !AnyPixel(p, static_cast<uint32_t>(Background));
@@ -517,7 +559,7 @@ TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
     std::vector<std::string> args = RunArgs(run);
     args.insert(args.end(), {"-window-id", Hex(win)});
     Start(args);
-    ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), 20000), 0u);
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), MustComeMs), 0u);
     for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
         const auto [w, h] = size;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -528,10 +570,10 @@ TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
         const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
         XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
         XSync(Dpy, False);
-        EXPECT_EQ(WaitForPicture(win, w, h, want, 10000), 0u) << "after the resize";
+        EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the resize";
         XClearArea(Dpy, win, 0, 0, 0, 0, True);
         XSync(Dpy, False);
-        EXPECT_EQ(WaitForPicture(win, w, h, want, 10000), 0u) << "after the exposure";
+        EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the exposure";
     }
     XDestroyWindow(Dpy, win);
 }
@@ -555,7 +597,7 @@ TEST_F(HackTest, CommandLineErrorsExitOneWithTheUsage)
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         Hack& h = Start(args);
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         ASSERT_TRUE(status != -1 && WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_NE(ReadFile(h.err).find("usage: zentrix"), std::string::npos);
@@ -563,7 +605,7 @@ TEST_F(HackTest, CommandLineErrorsExitOneWithTheUsage)
     }
     for (const char* help : {"-help", "--help"}) {
         Hack& h = Start({help});
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         ASSERT_TRUE(status != -1 && WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(ReadFile(h.out).rfind("usage: zentrix", 0), 0u);
@@ -576,7 +618,7 @@ TEST_F(HackTest, IgnoredOptionsAreAccepted)
 {
     const Window win = MakeWindow(200, 150);
     Hack& h = Start({"-install", "--noinstall", "-visual", "default", "--mono", "-window-id", Hex(win)});
-    EXPECT_EQ(WaitForExit(h, 1000), -1) << ReadFile(h.err);
+    EXPECT_TRUE(Draws(h, win, 200, 150)) << ReadFile(h.err);
     XDestroyWindow(Dpy, win);
 }
 
@@ -590,10 +632,10 @@ TEST_F(HackTest, LostWindowExitsOneWithOneLine)
         if (!shm)
             args.push_back("-no-shm");
         Hack& h = Start(args);
-        ASSERT_EQ(WaitForExit(h, 500), -1) << ReadFile(h.err);
+        ASSERT_TRUE(Draws(h, win, 320, 240)) << ReadFile(h.err);
         XDestroyWindow(Dpy, win);
         XSync(Dpy, False);
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         ASSERT_TRUE(status != -1 && WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
@@ -603,7 +645,7 @@ TEST_F(HackTest, LostWindowExitsOneWithOneLine)
     XDestroyWindow(Dpy, gone);
     XSync(Dpy, False);
     Hack& h = Start({"-window-id", Hex(gone)});
-    const int status = WaitForExit(h, 5000);
+    const int status = WaitForExit(h, MustComeMs);
     ASSERT_TRUE(status != -1 && WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
@@ -641,7 +683,7 @@ TEST_F(HackTest, RefusesWhatItCannotDrawIntoWithOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Hack& h = Start(c.args, c.screensaverWindow.empty() ? nullptr : c.screensaverWindow.c_str());
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         const std::string err = ReadFile(h.err);
         if (status == -1 || !WIFEXITED(status)) {
             ADD_FAILURE() << (status == -1 ? "still running" : "ended by a signal") << ": " << err;
@@ -683,18 +725,18 @@ TEST_F(HackTest, SigtermLeavesNoSharedMemory)
     const Window win = MakeWindow(800, 600);
     Hack& h = Start({"-window-id", Hex(win), "-delay", "1000"});
     int running = 0;
-    for (int waited = 0; waited < 5000 && running == 0; waited += 20) {
+    for (int waited = 0; waited < MustComeMs && running == 0; waited += 20) {
         usleep(20000);
         running = SegmentsOf(h.pid);
     }
     ASSERT_EQ(running, 1) << "the hack should draw through one shared-memory segment";
     const pid_t pid = h.pid;
     kill(pid, SIGTERM);
-    const int status = WaitForExit(h, 2000);
+    const int status = WaitForExit(h, MustComeMs);
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     int left = 1;
-    for (int waited = 0; waited < 5000 && left != 0; waited += 50) {
+    for (int waited = 0; waited < MustComeMs && left != 0; waited += 50) {
         usleep(50000);
         left = SegmentsOf(pid);
     }
@@ -914,13 +956,13 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         Hack& h = Start({"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win), "-delay", "5000"});
         relay.hack = h.pid;
         relay.thread = std::thread(RunRelay, std::ref(relay));
-        for (int waited = 0; waited < 5000 && relay.attaches < 1; waited += 10)
+        for (int waited = 0; waited < MustComeMs && relay.attaches < 1; waited += 10)
             usleep(10000);
         if (holdAt == 2) {
             XResizeWindow(Dpy, win, 700, 500);
             XSync(Dpy, False);
         }
-        for (int waited = 0; waited < 5000 && !relay.held; waited += 10)
+        for (int waited = 0; waited < MustComeMs && !relay.held; waited += 10)
             usleep(10000);
         ASSERT_TRUE(relay.held) << "no attach request came: " << ReadFile(h.err);
         EXPECT_EQ(relay.unmarkedAttaches, 0) << "an attach request came before its segment was marked";
@@ -928,7 +970,7 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         EXPECT_EQ(SegmentStates(h.pid).size(), 1u);
         const pid_t pid = h.pid;
         kill(pid, SIGKILL);
-        EXPECT_NE(WaitForExit(h, 2000), -1);
+        EXPECT_NE(WaitForExit(h, MustComeMs), -1);
         EXPECT_EQ(SegmentStates(pid).size(), 0u) << "a segment outlived the kill";
         relay.stop = true;
         relay.thread.join();
@@ -961,16 +1003,13 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
         relay.hack = h.pid;
         relay.thread = std::thread(RunRelay, std::ref(relay));
         // The count comes after the last frame.
-        for (int waited = 0; waited < 20000 && ReadFile(h.err).find("frames of changes") == std::string::npos;
-             waited += 20)
-            usleep(20000);
-        ASSERT_NE(ReadFile(h.err).find("frames of changes"), std::string::npos) << ReadFile(h.err);
+        ASSERT_TRUE(Says(h, "frames of changes")) << ReadFile(h.err);
         if (each)
             EXPECT_GE(relay.waits, Frames);
         else
             EXPECT_LE(relay.waits, Frames / FramesPerSync + 8) << "round trips for " << Frames << " frames";
         kill(h.pid, SIGTERM);
-        WaitForExit(h, 2000);
+        WaitForExit(h, MustComeMs);
         relay.stop = true;
         relay.thread.join();
         close(relay.listenFd);
@@ -997,20 +1036,20 @@ TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
     Hack& h = Start(args);
     relay.hack = h.pid;
     relay.thread = std::thread(RunRelay, std::ref(relay));
-    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, 20000), 0u) << ReadFile(h.err);
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << ReadFile(h.err);
     // The first exposure: the hack puts the whole window, then waits for the server.
     relay.holdNextWait = true;
     XClearArea(Dpy, win, 0, 0, 0, 0, True);
     XSync(Dpy, False);
-    for (int waited = 0; waited < 20000 && !relay.held; waited += 10)
+    for (int waited = 0; waited < MustComeMs && !relay.held; waited += 10)
         usleep(10000);
     ASSERT_TRUE(relay.held) << "no round trip after the put of the exposed window";
-    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, 20000), 0u) << "the put before the round trip";
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << "the put before the round trip";
     // The second one comes on the connection before the round trip's answer.
     XClearArea(Dpy, win, 0, 0, 0, 0, True);
     XSync(Dpy, False);
     relay.held = false;
-    EXPECT_EQ(WaitForPicture(win, run.w, run.h, want, 10000), 0u) << "the second exposure was not answered";
+    EXPECT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << "the second exposure was not answered";
     relay.stop = true;
     relay.thread.join();
     close(relay.listenFd);
@@ -1083,7 +1122,7 @@ TEST_F(HackTest, OwnWindowEndsOnInput)
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
         Hack& h = Start(c.options);
-        const Window win = FindOwnWindow(h.pid, 5000);
+        const Window win = FindOwnWindow(h.pid, MustComeMs);
         ASSERT_NE(win, 0u) << "no window of the hack's own";
         char* name = nullptr;
         ASSERT_TRUE(XFetchName(Dpy, win, &name));
@@ -1096,12 +1135,12 @@ TEST_F(HackTest, OwnWindowEndsOnInput)
         for (size_t i = 0; i < c.events.size(); ++i) {
             SendInput(win, c.events[i]);
             const bool last = i + 1 == c.events.size();
-            const int status = WaitForExit(h, last && c.ends ? 5000 : 300);
             if (last && c.ends) {
+                const int status = WaitForExit(h, MustComeMs);
                 ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "still running after the last input";
                 EXPECT_EQ(WEXITSTATUS(status), 0);
             } else {
-                ASSERT_EQ(status, -1) << "ended after input " << i + 1;
+                ASSERT_TRUE(RunsAfterFrames(h, win, a.width, a.height, 3)) << "ended after input " << i + 1;
             }
         }
         StopHack(h);
@@ -1114,9 +1153,9 @@ TEST_F(HackTest, ForeignWindowIgnoresInput)
 {
     const Window win = MakeWindow(320, 240);
     Hack& h = Start({"-window-id", Hex(win)});
-    ASSERT_EQ(WaitForExit(h, 300), -1);
+    ASSERT_TRUE(Draws(h, win, 320, 240));
     for (int what : {KeyPress, ButtonEvent + 1, MotionNotify, MotionNotify, MotionNotify, MotionNotify, MotionNotify})
         SendInput(win, what);
-    EXPECT_EQ(WaitForExit(h, 500), -1);
+    EXPECT_TRUE(RunsAfterFrames(h, win, 320, 240, 3));
     XDestroyWindow(Dpy, win);
 }
