@@ -87,6 +87,18 @@ function toRgb(bytes, channels) {
   return out;
 }
 
+// The smallest rectangle around the pixels where the RGB images a and b (w wide)
+// differ, as text, for the report.
+function differenceBounds(a, b, w) {
+  let l = Infinity, t = Infinity, r = -1, bottom = -1;
+  for (let i = 0; i < Math.min(a.length, b.length); i += 3)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      const x = (i / 3) % w, y = Math.floor(i / 3 / w);
+      l = Math.min(l, x); t = Math.min(t, y); r = Math.max(r, x + 1); bottom = Math.max(bottom, y + 1);
+    }
+  return r < 0 ? "none" : `${l},${t} to ${r},${bottom}`;
+}
+
 function differingPixels(a, b) {
   if (a.length !== b.length)
     return Infinity;
@@ -624,6 +636,8 @@ async function checkRatioChange(base) {
   const read = () => tab.evaluate(`(() => { const r = document.getElementById("screen").getBoundingClientRect();
     return [...window.zentrix.size(), Math.round(r.width), Math.round(r.height)]; })()`);
   const compare = async (ratio, when) => {
+    // Once a frame of the browser's own has shown the last frame's uploads.
+    await tab.evaluate(`new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(0))))`);
     const drawn = await tab.evaluate(`(() => { const core = window.zentrix.core, [w, h] = window.zentrix.size();
       const d = new Uint8Array(core.HEAPU8.buffer, core._WebPixels(), w * h * 4);
       let s = ""; const chunk = 0x8000;
@@ -633,9 +647,13 @@ async function checkRatioChange(base) {
     const shot = await tab.send("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: cssW, height: cssH, scale: 1 } });
     const screen = decodePng(Buffer.from(shot.data, "base64"));
     const k = Math.max(1, Math.floor(ratio));
-    const d = differingPixels(screen.rgb, upscale(toRgb(Buffer.from(drawn.data, "base64"), 4), drawn.w, drawn.h, k));
+    const want = upscale(toRgb(Buffer.from(drawn.data, "base64"), 4), drawn.w, drawn.h, k);
+    const d = differingPixels(screen.rgb, want);
+    const parts = await tab.evaluate(`Array.from(document.querySelectorAll("#screen canvas"), (c) =>
+      c.hidden ? "hidden" : c.style.left + " " + c.style.top + " " + c.width + "x" + c.height).join("; ")`);
     check(d === 0, `ratio ${ratio}, ${when}: the screen (${screen.width}x${screen.height}) shows the core's picture, ` +
-                   `${k} device pixels to the pixel (${d} pixels differ)`);
+                   `${k} device pixels to the pixel (${d} pixels differ` +
+                   (d === 0 ? ")" : ` in ${differenceBounds(screen.rgb, want, screen.width)}; canvases ${parts})`));
   };
   for (const [ratio, want] of [[2, [1000, 600]], [1.5, [1500, 900]], [3, [1000, 600]], [1, [1000, 600]]]) {
     await tab.resize(1000, 600, ratio);
