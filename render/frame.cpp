@@ -4,6 +4,7 @@
 #include "render/frame.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "types/decimal.h"
@@ -37,6 +38,11 @@ Rect ErasedSquares[CloudSize];
 Rect Pieces[MaxChangedPieces];
 // The changes of the last SaverFrame, whose rectangles its copy may point to.
 FrameChanges LastChanges = {};
+// The squares of the form Fills for the last SaverFrame, inside the view: the erased
+// ones, the drawn ones sorted by pixel with their pixels.
+Rect FillErased[CloudSize];
+Rect FillDrawn[CloudSize];
+uint32_t FilledPixels[CloudSize];
 static_assert(MaxChangedPieces >= 2 * CloudSize + 1, "room for every square and the box");
 static_assert(MaxChangedPixels == 4 * SquareSide * SquareSide * CloudSize, "four clouds of squares");
 
@@ -148,6 +154,87 @@ int64_t GatherPieces(int& count)
     return pixels;
 }
 
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
+// The form Fills of the frame just drawn, into copy: false, with copy left alone,
+// where the last drawing's pixels are not known or its rectangles would not fit in
+// Pieces (a cloud bunched into one spot).
+bool GatherFills(FrameCopy& copy)
+{
+    uint32_t plottedPixels[CloudSize];
+    const int32_t plotted = PlottedPixels(plottedPixels);
+    if (plotted < 0)
+        return false;
+    int erased = 0;
+    for (int32_t i = 0; i < Frame.ErasedCount; ++i) {
+        const Rect r = ClipToView(ErasedSquares[i]);
+        if (!IsEmpty(r))
+            FillErased[erased++] = r;
+    }
+    Rect drawn[CloudSize];
+    uint32_t pixels[CloudSize];
+    int n = 0;
+    for (int32_t i = 0; i < plotted; ++i) {
+        drawn[n] = ClipToView(PlottedSquares[i]);
+        pixels[n] = plottedPixels[i];
+        n += IsEmpty(drawn[n]) ? 0 : 1;
+    }
+    // Sorted by the low byte of the pixel, a grey's byte.
+    int32_t start[257] = {};
+    for (int i = 0; i < n; ++i)
+        ++start[(pixels[i] & 0xFFu) + 1];
+    for (int b = 1; b <= 256; ++b)
+        start[b] += start[b - 1];
+    for (int i = 0; i < n; ++i) {
+        const int32_t at = start[pixels[i] & 0xFFu]++;
+        FillDrawn[at] = drawn[i];
+        FilledPixels[at] = pixels[i];
+    }
+    int count = 0;
+    const auto add = [&](const Rect& r) {
+        if (IsEmpty(r))
+            return true;
+        if (count == MaxChangedPieces)
+            return false;
+        Pieces[count++] = r;
+        return true;
+    };
+    // The box as the buffer holds it: the erase blackened what of it the last
+    // frame's squares covered.
+    if (!IsEmpty(Frame.OverlayBox)) {
+        add(ClipToView(Frame.OverlayBox));
+    } else if (Frame.OverlayDrawn) {
+        for (int i = 0; i < erased; ++i)
+            add(Intersection(FillErased[i], Frame.OverlayShown));
+    }
+    // Where two squares of different pixels overlap, the later one's pixels, which a
+    // fill in another order would not give: found among the squares by their tops.
+    uint64_t byTop[CloudSize];
+    for (int i = 0; i < n; ++i)
+        byTop[i] = uint64_t(uint32_t(drawn[i].top)) << 32 | uint32_t(i);
+    std::sort(byTop, byTop + n);
+    for (int a = 0; a < n; ++a) {
+        const uint32_t i = uint32_t(byTop[a]);
+        for (int b = a + 1; b < n && drawn[uint32_t(byTop[b])].top < drawn[i].bottom; ++b) {
+            const uint32_t j = uint32_t(byTop[b]);
+            if (pixels[i] != pixels[j] && !add(Intersection(drawn[i], drawn[j])))
+                return false;
+        }
+    }
+    copy.count = count;
+    copy.rects = Pieces;
+    copy.erasedCount = erased;
+    copy.erased = FillErased;
+    copy.drawnCount = n;
+    copy.drawn = FillDrawn;
+    copy.pixels = FilledPixels;
+    return true;
+}
+
 // Not inlined, so that its arithmetic stays between the switches of the control word.
 __attribute__((noinline)) void FirstFigure()
 {
@@ -181,6 +268,8 @@ void RunOverlay(OverlayHook overlay)
 FrameCopy CopyOf(CopyForm form)
 {
     FrameCopy copy = {LastChanges.everything, 0, nullptr};
+    if (form == CopyForm::Fills && !copy.everything && GatherFills(copy))
+        return copy;
     copy.count = ChangedRects(LastChanges, copy.rects, form);
     return copy;
 }
@@ -336,6 +425,9 @@ int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
     rects = c.rects;
     if (c.everything)
         return 0;
+    // The squares are for SaverFrame to give; as rectangles, the cheaper.
+    if (form == CopyForm::Fills)
+        form = CopyForm::Cheaper;
     if (form == CopyForm::Rects)
         return c.count;
     int64_t rectsPixels = 0;

@@ -18,6 +18,9 @@
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
 //      (drawn into the buffer, or by the host's own means), one step of the animation
 //      drawn, and what to copy. The host copies that, and nothing else, to its window.
+//      A host that fills squares on its window more cheaply than it copies them (the
+//      X11 hack on a large screen) asks for CopyForm::Fills: it fills the frame's
+//      squares as FrameCopy gives them, then copies the rectangles.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
 //   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
@@ -99,8 +102,10 @@ using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 // MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
 // CheaperPuts is the cheaper for an X server that reads the pixels from shared
 // memory, where a request costs much more against its pixels: each put counts as
-// ServerPutPixels more, and the rectangles may be of any size.
-enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts };
+// ServerPutPixels more, and the rectangles may be of any size. Fills gives the
+// frame's squares to fill beside the rectangles to copy (FrameCopy), for a host whose
+// fills cost less than copies; where they cannot show the frame, the cheaper copy.
+enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts, Fills };
 // What one more put costs an X server (Xvfb, shared memory), in pixels put: more
 // than the 126 pieces of a frame at 800 x 600 cost against the 38,000 pixels of its
 // rectangles, less than the 164 at 1920 x 1080 against their 162,000
@@ -108,11 +113,22 @@ enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts };
 constexpr int64_t ServerPutPixels = 512;
 
 // What a host copies from its back buffer to its window after a frame: everything,
-// or count rectangles inside the view (good until the next frame).
+// or count rectangles inside the view (good until the next frame). In the form
+// Fills, first the squares, each inside the view: the erased ones filled with black
+// (the host's pixel bits), then the drawn ones each with its pixel, sorted so that
+// those of one pixel come together; the rectangles to copy after them hold every
+// part where two drawn squares of different pixels overlap and, of the overlay's
+// box, all of it where it changed or else where an erased square crossed it, so
+// that the drawn squares may be filled in any order.
 struct FrameCopy {
     bool everything;
     int count;
     const Rect* rects;
+    int erasedCount = 0;
+    const Rect* erased = nullptr;
+    int drawnCount = 0;
+    const Rect* drawn = nullptr;
+    const uint32_t* pixels = nullptr;  // each drawn square's
 };
 // One whole frame: BeginFrame, the overlay (none where null), DrawFrame, and the
 // changes in the form asked.

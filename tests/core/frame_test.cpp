@@ -23,13 +23,26 @@ int64_t Area(const Rect& r)
     return int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
-// Copies what changed from the back buffer to screen, or all of it.
+void Fill(std::vector<uint32_t>& screen, const Rect& r, uint32_t pixel)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            screen[static_cast<size_t>(y) * SoftRun.Width + x] = pixel;
+}
+
+// Copies what changed from the back buffer to screen, or all of it; in the form
+// Fills the squares first, the drawn ones last to first, which the copies after
+// them must make right wherever the order matters.
 void CopyChanges(const FrameCopy& c, std::vector<uint32_t>& screen)
 {
     if (c.everything) {
         screen = SoftRun.Pixels;
         return;
     }
+    for (int i = 0; i < c.erasedCount; ++i)
+        Fill(screen, c.erased[i], Host.PixelBits);
+    for (int i = c.drawnCount - 1; i >= 0; --i)
+        Fill(screen, c.drawn[i], c.pixels[i]);
     const Rect* rects = c.rects;
     const int count = c.count;
     for (int i = 0; i < count; ++i)
@@ -130,7 +143,8 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     // Each form of the changes copied to a screen of its own.
     for (const Case& c : cases)
-        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts}) {
+        for (CopyForm way :
+             {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts, CopyForm::Fills}) {
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
