@@ -448,11 +448,14 @@ TEST(HostContract, CopiesAreCountedApartFromTheWholeOnes)
     CountCopy(count, FrameCopy{true, 0, nullptr});
     CountCopy(count, FrameCopy{false, 2, rects});
     CountCopy(count, FrameCopy{false, 1, rects});
+    // A frame of fills: its squares apart from its copies.
+    CountCopy(count, FrameCopy{false, 0, nullptr, 2, rects, 1, rects, nullptr});
     EXPECT_EQ(count.whole, 1u);
-    EXPECT_EQ(count.frames, 2u);
+    EXPECT_EQ(count.frames, 3u);
     EXPECT_EQ(count.copies, 3u);
     EXPECT_EQ(count.pixels, 9u + 50u + 9u);
     EXPECT_EQ(count.most, 59u);
+    EXPECT_EQ(count.filled, 3u);
 }
 
 // Every host's events go through one mapping to the rule.
