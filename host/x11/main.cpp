@@ -253,9 +253,12 @@ void HandleEvent(const XEvent& e)
     }
 }
 
-// -count-puts: what the frames that copied only their changes put, on average.
+// -count-puts: what the frames that copied only their changes put, on average;
+// said once the server has the last frame's puts, so that a reader of the line
+// finds that frame in the window.
 void ReportPuts()
 {
+    XSync(TheDisplay, False);
     const CopyCount& p = PartialPuts;
     const double frames = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
     std::fprintf(stderr,
@@ -281,10 +284,13 @@ void PaintFrame()
 }
 
 // Sleeps until the X connection has input or timeoutUs has passed (forever when
-// negative).
+// negative). Events that a round trip read are in Xlib's queue already, not on the
+// socket: with those it does not sleep at all.
 void WaitForEvents(int64_t timeoutUs)
 {
     XFlush(TheDisplay);
+    if (XEventsQueued(TheDisplay, QueuedAlready) > 0)
+        return;
     pollfd fd = {ConnectionNumber(TheDisplay), POLLIN, 0};
     if (timeoutUs < 0) {
         poll(&fd, 1, -1);

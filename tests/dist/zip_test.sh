@@ -40,6 +40,9 @@ cmp -s "$dir/x/Zentrix.scr" "$build/Zentrix.scr" ||
   echo "note: the zip's Zentrix.scr is not the one of $build (the release is built in its own tree)"
 
 # ---- In a fresh prefix ------------------------------------------------------------
+# The dialog's title: the version's first two numbers.
+version_part() { sed -n "s/^#define ZX_VERSION_$1 \([0-9]*\)$/\1/p" "$root/types/version.h"; }
+export ZX_DIALOG="Zentrix Screen Saver v$(version_part MAJOR).$(version_part MINOR)"
 export ZX_FAILS=$dir/fails ZX_UNPACKED=$dir/x ZX_BUILD=$build ZX_ROOT=$root
 : >"$ZX_FAILS"
 ZX_WINE_DIR=$dir/wine "$root/tools/with-wine.sh" bash -c '
@@ -55,14 +58,15 @@ ZX_WINE_DIR=$dir/wine "$root/tools/with-wine.sh" bash -c '
   wine "$ZX_BUILD/tests/win32/e2e/e2e_exit.exe" --gtest_color=no --gtest_brief=1 "--gtest_filter=*SingleInput*" ||
     fails "the unpacked saver does not end as the end-to-end tests expect"
 
-  # OK in the dialog (Return presses its default button) saves the four settings.
+  # OK in the dialog (Return presses its default button) saves the four settings:
+  # Return once the dialog shows its OK, then the dialog gone.
+  pages="$ZX_BUILD/tests/win32/e2e/zx_setup_pages.exe"
   wine "$ZX_SCR" /c & dialog=$!
-  for _ in $(seq 30); do
-    sleep 1
-    kill -0 $dialog 2>/dev/null || break
-    xdotool key Return
-  done
-  if kill -0 $dialog 2>/dev/null; then fails "the dialog did not close on OK"; kill $dialog; fi
+  if ! wine "$pages" shows "$ZX_DIALOG" OK; then
+    fails "no dialog with an OK button"; kill $dialog
+  elif ! { xdotool key Return && wine "$pages" gone "$ZX_DIALOG"; }; then
+    fails "the dialog did not close on OK"; kill $dialog
+  fi
   wait $dialog
   saved=$(wine reg query "HKLM\\Software\\Zentrix" 2>/dev/null | tr -d "\r")
   for value in ShowFPS UnSortPoints MouseSens Move3D; do

@@ -253,7 +253,7 @@ async function checkLive(base) {
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
   for (const type of ["mousePressed", "mouseReleased"])
     await tab.send("Input.dispatchMouseEvent", { type, x: button.x, y: button.y, button: "left", clickCount: 1 });
-  const entered = await tab.until("document.fullscreenElement === document.getElementById('view')", 3000);
+  const entered = await tab.until("document.fullscreenElement === document.getElementById('view')", 15000);
   check(entered, "live page: the button shows the canvas full screen");
   if (entered) {
     // The middle button and the system keys (F10, a key with Alt held) do not leave;
@@ -269,7 +269,7 @@ async function checkLive(base) {
           "live page: the middle button, F10 and Alt with a key do not leave full screen");
     await tab.send("Input.dispatchKeyEvent", { type: "keyDown", key: "a", code: "KeyA", text: "a" });
     await tab.send("Input.dispatchKeyEvent", { type: "keyUp", key: "a", code: "KeyA" });
-    check(await tab.until("document.fullscreenElement === null", 3000), "live page: a key leaves full screen");
+    check(await tab.until("document.fullscreenElement === null", 15000), "live page: a key leaves full screen");
   }
 
   if (measure)
@@ -286,6 +286,21 @@ async function checkLive(base) {
 function within(ms, promise) {
   return Promise.race([promise, sleep(ms).then(() => null)]);
 }
+
+// The page's lit pixels on its canvas, as an expression.
+const CanvasLit = `(() => { const c = document.getElementById("view");
+  const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit; return lit; })()`;
+
+// Resolves once the page has had n animation frames and n rounds of posted messages
+// (the still's slices go by posted messages): the turns in which a thing that must
+// not happen would have happened.
+const PageTurns = (n) => `new Promise((done) => {
+  let frames = 0, messages = 0;
+  const c = new MessageChannel(), end = () => { if (frames >= ${n} && messages >= ${n}) done(true); };
+  c.port1.onmessage = () => { if (++messages < ${n}) c.port2.postMessage(0); else end(); };
+  const f = () => { if (++frames < ${n}) requestAnimationFrame(f); else end(); };
+  requestAnimationFrame(f); c.port2.postMessage(0); })`;
 
 // What the page shows: the live saver, filling the window, its boxes on the
 // settings' values; and the message, if any.
@@ -349,7 +364,8 @@ async function checkBadAddresses(base) {
     const want = words ?? await toolRefusal(toolArgs);
     await tab.send("Page.navigate", { url: `${base}?${query}` });
     const started = await tab.until(`window.zentrix !== undefined && location.search === "?${query}"`, 10000);
-    await sleep(300);
+    // Once the message is up and the saver has drawn.
+    await tab.until(`!document.getElementById("message").hidden && ${CanvasLit} > 50`, 10000);
     const s = started ? await liveState(tab) : null;
     check(s !== null && s.message.includes(want),
           `bad address ?${query}: the page says "${want}" (${s && s.message})`);
@@ -361,7 +377,7 @@ async function checkBadAddresses(base) {
   check(await tab.evaluate(`window.zentrix.setting("Move3D")`) === false, "bad address: the boxes work");
   await tab.click("Move3D");
   await tab.click("fullscreen");
-  check(await tab.until("document.fullscreenElement === document.getElementById('view')", 3000),
+  check(await tab.until("document.fullscreenElement === document.getElementById('view')", 15000),
         "bad address: full screen works");
   await tab.key("a", "KeyA");
   check(tab.errors.length === 0, `bad addresses: no console error ${tab.errors.join("; ")}`);
@@ -379,19 +395,19 @@ async function checkLongStill(base) {
     await tab.close();
     return;
   }
-  const read = () => within(2000, tab.evaluate(`({ frame: Number(document.body.dataset.frame),
+  const read = () => within(10000, tab.evaluate(`({ frame: Number(document.body.dataset.frame),
     text: document.getElementById("progress-text").textContent })`));
   const a = await read();
-  await sleep(500);
+  await within(20000, tab.until(`Number(document.body.dataset.frame) > ${a ? a.frame : 0}`, 15000));
   const b = await read();
   check(a !== null && b !== null && b.frame > a.frame && / of 1000000\b/.test(b.text),
         `long still: the page answers while it computes ("${b && b.text}")`);
   await tab.click("stop");
-  const stopped = await within(3000, tab.until(`document.body.dataset.still === "stopped"`, 2000));
+  const stopped = await within(15000, tab.until(`document.body.dataset.still === "stopped"`, 10000));
   const c = await read();
-  await sleep(300);
+  await within(20000, tab.evaluate(PageTurns(20)));
   const d = await read();
-  const lit = await within(2000, tab.evaluate(`(() => { const v = document.getElementById("view");
+  const lit = await within(10000, tab.evaluate(`(() => { const v = document.getElementById("view");
     const p = v.getContext("2d").getImageData(0, 0, v.width, v.height).data;
     let n = 0; for (let i = 0; i < p.length; i += 4) if (p[i] > 0) ++n; return n; })()`));
   check(stopped === true && c !== null && d !== null && c.frame === d.frame && c.frame < 1000000 && lit > 50,
@@ -407,7 +423,7 @@ async function checkBigStill(base) {
     await tab.send("Page.navigate", { url: `${base}?size=${size}` });
     const done = await within(40000, tab.until(
       `location.search === "?size=${size}" && document.body?.dataset.still === "done"`, 30000));
-    const notice = await within(2000, tab.evaluate(`document.body.dataset.notice ?? ""`));
+    const notice = await within(10000, tab.evaluate(`document.body.dataset.notice ?? ""`));
     const want = said ? new RegExp(`^Making a canvas of ${size.replace("x", " × ")} pixels \\(64 MiB\\).*a while`) : /^$/;
     check(done === true && want.test(notice), `big still ${size}: drawn, ${said ? "said so first" : "nothing said"} ("${notice}")`);
   }
@@ -469,9 +485,9 @@ async function checkReducedMotion(base) {
   await tab.send("Emulation.setEmulatedMedia", { features: [{ name: "prefers-reduced-motion", value: "reduce" }] });
   await tab.send("Page.navigate", { url: base });
   await tab.until("window.zentrix !== undefined");
-  await sleep(500);
+  await tab.until(`${CanvasLit} > 50`, 10000);
   const a = await tab.evaluate(`window.zentrix.stats.frames`);
-  await sleep(500);
+  await within(20000, tab.evaluate(PageTurns(30)));
   const s = await liveState(tab);
   const b = await tab.evaluate(`window.zentrix.stats.frames`);
   const label = await tab.evaluate(`document.getElementById("motion").textContent`);
@@ -493,7 +509,7 @@ async function shownAfterResize(tab, w, h) {
     if (c.width !== ${w} || c.height !== ${h}) return false;
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let lit = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 0) ++lit;
-    return lit > 50; })()`, 5000);
+    return lit > 50; })()`, 15000);
 }
 
 // A phone held sideways: the whole box can be reached.
@@ -520,7 +536,8 @@ async function checkOverlay(base) {
   // What the canvas shows is what the core drew: every change was uploaded.
   let worst = 0;
   for (let i = 0; i < 5; ++i) {
-    await sleep(200);
+    const frames = await tab.evaluate(`window.zentrix.stats.frames`);
+    await tab.until(`window.zentrix.stats.frames >= ${frames + 10}`, 10000);
     worst = Math.max(worst, await tab.evaluate(`(() => { const z = window.zentrix, core = z.core;
       const c = document.getElementById("view");
       const shown = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
@@ -585,7 +602,7 @@ async function checkRatioChange(base) {
   for (const [ratio, want] of [[2, [1000, 600]], [1.5, [1500, 900]], [3, [1000, 600]], [1, [1000, 600]]]) {
     await tab.resize(1000, 600, ratio);
     const ok = await tab.until(`(() => { const c = document.getElementById("view");
-      return c.width === ${want[0]} && c.height === ${want[1]}; })()`, 3000);
+      return c.width === ${want[0]} && c.height === ${want[1]}; })()`, 15000);
     const got = await read();
     seen.push(`${ratio}: ${got.join(" ")}`);
     check(ok && got[2] === 1000 && got[3] === 600,

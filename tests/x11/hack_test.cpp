@@ -93,6 +93,10 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+// The bound of a wait for what must come (a start, an exit, a picture): it is reached
+// only on a fault, so it can be long enough for a machine busy with other work.
+constexpr int MustComeMs = 60000;
+
 // The wait status once the hack has ended, or -1 while it still runs after ms.
 int WaitForExit(Hack& h, int ms)
 {
@@ -105,6 +109,17 @@ int WaitForExit(Hack& h, int ms)
         usleep(10000);
     }
     return -1;
+}
+
+// Whether the hack's stderr holds text, within MustComeMs.
+bool Says(const Hack& h, const char* text)
+{
+    for (int waited = 0; waited < MustComeMs; waited += 20) {
+        if (ReadFile(h.err).find(text) != std::string::npos)
+            return true;
+        usleep(20000);
+    }
+    return false;
 }
 
 void StopHack(Hack& h)
@@ -129,21 +144,24 @@ int LineCount(const std::string& text)
 // ---- Windows and pictures ----------------------------------------------------
 
 // Windows of the test do not overlap (an obscured part reads back as what is over
-// it), so each one starts where the last one ended, in rows across the screen.
-Window MakeWindow(int w, int h)
+// it), so each one starts where the last one ended, in rows across the screen. A
+// window that will grow to roomW x roomH gets that room: a part past the screen's
+// edge cannot be read back at all.
+Window MakeWindow(int w, int h, int roomW = 0, int roomH = 0)
 {
     static int nextX = 0, nextY = 0, rowHeight = 0;
     const int screenW = DisplayWidth(Dpy, DefaultScreen(Dpy)), screenH = DisplayHeight(Dpy, DefaultScreen(Dpy));
-    if (nextX + w > screenW) {
+    const int roomX = std::max(w, roomW), roomY = std::max(h, roomH);
+    if (nextX + roomX > screenW) {
         nextX = 0;
         nextY += rowHeight;
         rowHeight = 0;
     }
-    if (nextY + h > screenH)
+    if (nextY + roomY > screenH)
         nextX = nextY = rowHeight = 0;
     const int x = nextX, y = nextY;
-    nextX += w;
-    rowHeight = std::max(rowHeight, h);
+    nextX += roomX;
+    rowHeight = std::max(rowHeight, roomY);
     XSetWindowAttributes a = {};
     a.background_pixel = Background;
     a.event_mask = StructureNotifyMask;
@@ -316,6 +334,39 @@ Window FindOwnWindow(pid_t pid, int ms)
     return 0;
 }
 
+// Whether the hack still runs once it has put `frames` new pictures into its window
+// (w x h) after this call: input sent before it has been read by then, as the hack
+// reads what has come before each frame. False as soon as it ends, or on a fault
+// after MustComeMs.
+bool RunsAfterFrames(Hack& h, Window win, int w, int h_, int frames)
+{
+    std::vector<uint32_t> last = ReadWindow(win, w, h_);
+    for (int waited = 0, seen = 0; waited < MustComeMs; waited += 5) {
+        if (WaitForExit(h, 0) != -1)
+            return false;
+        std::vector<uint32_t> now = ReadWindow(win, w, h_);
+        if (now != last && ++seen == frames)
+            return true;
+        last = std::move(now);
+        usleep(5000);
+    }
+    return false;
+}
+
+// Whether the hack has drawn into its w x h window and still runs: it took its
+// options and its window.
+bool Draws(Hack& h, Window win, int w, int h_)
+{
+    for (int waited = 0; waited < MustComeMs; waited += 10) {
+        if (WaitForExit(h, 0) != -1)
+            return false;
+        if (AnyPixel(ReadWindow(win, w, h_), Black))
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 }  // namespace
 
 // One connection for the whole program.
@@ -375,7 +426,7 @@ TEST_P(SamePixels, AsTheSoftwareRun)
     if (c.form != nullptr)
         args.push_back(c.form);
     Start(args);
-    EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, 20000), 0u);
+    EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, MustComeMs), 0u);
     XDestroyWindow(Dpy, win);
 }
 
@@ -409,25 +460,19 @@ TEST_F(HackTest, PartialCopiesShowWhatAWholeCopyShows)
     for (bool shm : {true, false}) {
         SCOPED_TRACE(shm ? "shm" : "no shm");
         const Window win = MakeWindow(W, H);
+        // -count-puts: the count comes once the server has the last frame's puts.
         std::vector<std::string> args = {"-window-id", Hex(win), "-fps", "-seed", "12", "-frames", "400",
-                                         "-delay", "700"};
+                                         "-delay", "700", "-count-puts"};
         if (!shm)
             args.push_back("-no-shm");
         Hack& h = Start(args);
-        // Done when two reads a while apart agree.
-        std::vector<uint32_t> partial, again;
-        for (int waited = 0; waited < 10000; waited += 300) {
-            usleep(300000);
-            again = ReadWindow(win, W, H);
-            if (!partial.empty() && CountDifferent(partial, again) == 0)
-                break;
-            partial = again;
-        }
+        ASSERT_TRUE(Says(h, "frames of changes")) << ReadFile(h.err);
+        const std::vector<uint32_t> partial = ReadWindow(win, W, H);
         ASSERT_FALSE(AnyPixel(partial, static_cast<uint32_t>(Background)));
         XClearArea(Dpy, win, 0, 0, 0, 0, True);
         XSync(Dpy, False);
         std::vector<uint32_t> whole;
-        for (int waited = 0; waited < 5000; waited += 50) {
+        for (int waited = 0; waited < MustComeMs; waited += 50) {
             usleep(50000);
             whole = ReadWindow(win, W, H);
             if (!AnyPixel(whole, static_cast<uint32_t>(Background)))
@@ -472,7 +517,7 @@ TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
         args.insert(args.end(), c.window.begin(), c.window.end());
         const std::string variable = c.zeroDecimal ? zeroDrawn : Hex(c.idWins ? other : drawn);
         Hack& h = Start(args, variable.c_str());
-        EXPECT_EQ(WaitForPicture(drawn, run.w, run.h, want, 10000), 0u);
+        EXPECT_EQ(WaitForPicture(drawn, run.w, run.h, want, MustComeMs), 0u);
         const std::vector<uint32_t> untouched = ReadWindow(other, run.w, run.h);
         EXPECT_FALSE(AnyPixel(untouched, Black)) << "the hack drew into the other window";
         StopHack(h);
@@ -486,7 +531,7 @@ TEST_F(HackTest, RootAndWindowIdChooseTheWindow)
 TEST_F(HackTest, ResizeFillsTheNewSize)
 {
     constexpr int OldW = 400, OldH = 300;
-    const Window win = MakeWindow(OldW, OldH);
+    const Window win = MakeWindow(OldW, OldH, 1200, 700);
     Start({"-window-id", Hex(win), "-seed", "8", "-tick-step", "16", "-delay", "5000"});
     struct Size {
         int w, h;
@@ -498,7 +543,7 @@ TEST_F(HackTest, ResizeFillsTheNewSize)
         XClearWindow(Dpy, win);
         XSync(Dpy, False);
         bool filled = false, beyondOldSize = !s.grows;
-        for (int waited = 0; waited < 8000 && !(filled && beyondOldSize); waited += 50) {
+        for (int waited = 0; waited < MustComeMs && !(filled && beyondOldSize); waited += 50) {
             usleep(50000);
             const std::vector<uint32_t> p = ReadWindow(win, s.w, s.h);
             filled = !p.empty() && !AnyPixel(p, static_cast<uint32_t>(Background));
@@ -520,11 +565,11 @@ TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
     for (const char* form : {"-no-fills", "-put-fills"}) {
         SCOPED_TRACE(form);
         const HackRun run = {5, 16, 80, 400, 300, true, false, true};
-        const Window win = MakeWindow(run.w, run.h);
+        const Window win = MakeWindow(run.w, run.h, 640, 480);
         std::vector<std::string> args = RunArgs(run);
         args.insert(args.end(), {"-window-id", Hex(win), form});
         Hack& hack = Start(args);
-        ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), 20000), 0u);
+        ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), MustComeMs), 0u);
         for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
             const auto [w, h] = size;
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -535,10 +580,10 @@ TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
             const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
             XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
             XSync(Dpy, False);
-            EXPECT_EQ(WaitForPicture(win, w, h, want, 10000), 0u) << "after the resize";
+            EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the resize";
             XClearArea(Dpy, win, 0, 0, 0, 0, True);
             XSync(Dpy, False);
-            EXPECT_EQ(WaitForPicture(win, w, h, want, 10000), 0u) << "after the exposure";
+            EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the exposure";
         }
         StopHack(hack);
         XDestroyWindow(Dpy, win);
@@ -564,7 +609,7 @@ TEST_F(HackTest, CommandLineErrorsExitOneWithTheUsage)
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
         Hack& h = Start(args);
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         ASSERT_TRUE(status != -1 && WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_NE(ReadFile(h.err).find("usage: zentrix"), std::string::npos);
@@ -572,7 +617,7 @@ TEST_F(HackTest, CommandLineErrorsExitOneWithTheUsage)
     }
     for (const char* help : {"-help", "--help"}) {
         Hack& h = Start({help});
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         ASSERT_TRUE(status != -1 && WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(ReadFile(h.out).rfind("usage: zentrix", 0), 0u);
@@ -585,7 +630,7 @@ TEST_F(HackTest, IgnoredOptionsAreAccepted)
 {
     const Window win = MakeWindow(200, 150);
     Hack& h = Start({"-install", "--noinstall", "-visual", "default", "--mono", "-window-id", Hex(win)});
-    EXPECT_EQ(WaitForExit(h, 1000), -1) << ReadFile(h.err);
+    EXPECT_TRUE(Draws(h, win, 200, 150)) << ReadFile(h.err);
     XDestroyWindow(Dpy, win);
 }
 
@@ -599,10 +644,10 @@ TEST_F(HackTest, LostWindowExitsOneWithOneLine)
         if (!shm)
             args.push_back("-no-shm");
         Hack& h = Start(args);
-        ASSERT_EQ(WaitForExit(h, 500), -1) << ReadFile(h.err);
+        ASSERT_TRUE(Draws(h, win, 320, 240)) << ReadFile(h.err);
         XDestroyWindow(Dpy, win);
         XSync(Dpy, False);
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         ASSERT_TRUE(status != -1 && WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
@@ -612,7 +657,7 @@ TEST_F(HackTest, LostWindowExitsOneWithOneLine)
     XDestroyWindow(Dpy, gone);
     XSync(Dpy, False);
     Hack& h = Start({"-window-id", Hex(gone)});
-    const int status = WaitForExit(h, 5000);
+    const int status = WaitForExit(h, MustComeMs);
     ASSERT_TRUE(status != -1 && WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(LineCount(ReadFile(h.err)), 1) << ReadFile(h.err);
@@ -650,7 +695,7 @@ TEST_F(HackTest, RefusesWhatItCannotDrawIntoWithOneLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Hack& h = Start(c.args, c.screensaverWindow.empty() ? nullptr : c.screensaverWindow.c_str());
-        const int status = WaitForExit(h, 5000);
+        const int status = WaitForExit(h, MustComeMs);
         const std::string err = ReadFile(h.err);
         if (status == -1 || !WIFEXITED(status)) {
             ADD_FAILURE() << (status == -1 ? "still running" : "ended by a signal") << ": " << err;
@@ -692,18 +737,18 @@ TEST_F(HackTest, SigtermLeavesNoSharedMemory)
     const Window win = MakeWindow(800, 600);
     Hack& h = Start({"-window-id", Hex(win), "-delay", "1000"});
     int running = 0;
-    for (int waited = 0; waited < 5000 && running == 0; waited += 20) {
+    for (int waited = 0; waited < MustComeMs && running == 0; waited += 20) {
         usleep(20000);
         running = SegmentsOf(h.pid);
     }
     ASSERT_EQ(running, 1) << "the hack should draw through one shared-memory segment";
     const pid_t pid = h.pid;
     kill(pid, SIGTERM);
-    const int status = WaitForExit(h, 2000);
+    const int status = WaitForExit(h, MustComeMs);
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     int left = 1;
-    for (int waited = 0; waited < 5000 && left != 0; waited += 50) {
+    for (int waited = 0; waited < MustComeMs && left != 0; waited += 50) {
         usleep(50000);
         left = SegmentsOf(pid);
     }
@@ -745,7 +790,8 @@ std::vector<SegmentState> SegmentStates(pid_t pid)
 // XSync) or asks it to attach a segment, each of the hack's segments must already
 // be marked for removal; a kill of the hack in that wait, or the server's death,
 // would otherwise leave the segment behind. At the attach numbered holdAt it stops
-// passing requests on, so that the hack waits there for good.
+// passing requests on, so that the hack waits there for good; with holdNextWait, it
+// holds the next round trip's request until the test clears held.
 struct Relay {
     int listenFd = -1, display = -1, serverFd = -1;
     pid_t hack = -1;
@@ -755,7 +801,7 @@ struct Relay {
     std::atomic<int> unmarkedWaits{0};   // round trips with an unmarked segment
     std::atomic<int> unmarkedAttaches{0};
     std::atomic<int> waits{0};           // round trips of any kind
-    std::atomic<bool> held{false}, stop{false};
+    std::atomic<bool> held{false}, stop{false}, holdNextWait{false};
     std::thread thread;
 };
 
@@ -836,8 +882,11 @@ size_t NextMessage(const unsigned char* in, size_t size, bool opened)
 void CheckRequest(Relay& r, const unsigned char* q)
 {
     const bool attach = q[0] == r.shmOpcode && q[1] == X_ShmAttachMinor;
-    if (q[0] == X_GetInputFocus)
+    if (q[0] == X_GetInputFocus) {
         ++r.waits;
+        if (r.holdNextWait.exchange(false))
+            r.held = true;
+    }
     if (q[0] != X_GetInputFocus && !attach)
         return;
     for (const SegmentState& seg : SegmentStates(r.hack))
@@ -858,9 +907,28 @@ void RunRelay(Relay& r)
     }
     const int hackFd = accept(r.listenFd, nullptr, nullptr), serverFd = r.serverFd;
     std::vector<unsigned char> in;
-    bool opened = false;
+    bool opened = false, frontChecked = false;
     unsigned char buffer[65536];
+    // Whole requests only, each looked at once before the server sees it; none
+    // from the held one on, until it is let go.
+    auto passOn = [&] {
+        size_t done = 0, length;
+        while (!r.held && (length = NextMessage(in.data() + done, in.size() - done, opened)) != 0) {
+            if (opened && !frontChecked)
+                CheckRequest(r, &in[done]);
+            frontChecked = true;
+            if (r.held)
+                break;
+            opened = true;
+            if (!SendAll(serverFd, &in[done], length))
+                break;
+            frontChecked = false;
+            done += length;
+        }
+        in.erase(in.begin(), in.begin() + done);
+    };
     while (!r.stop) {
+        passOn();
         pollfd fds[2] = {{hackFd, static_cast<short>(r.held ? 0 : POLLIN), 0}, {serverFd, POLLIN, 0}};
         if (poll(fds, 2, 50) <= 0)
             continue;
@@ -874,20 +942,7 @@ void RunRelay(Relay& r)
             if (n <= 0)
                 break;
             in.insert(in.end(), buffer, buffer + n);
-            // Whole requests only, each looked at before the server sees it; none
-            // after the held one.
-            size_t done = 0, length;
-            while (!r.held && (length = NextMessage(in.data() + done, in.size() - done, opened)) != 0) {
-                if (opened)
-                    CheckRequest(r, &in[done]);
-                if (r.held)
-                    break;
-                opened = true;
-                if (!SendAll(serverFd, &in[done], length))
-                    break;
-                done += length;
-            }
-            in.erase(in.begin(), in.begin() + done);
+            passOn();
         }
     }
     close(hackFd);
@@ -913,13 +968,13 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         Hack& h = Start({"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win), "-delay", "5000"});
         relay.hack = h.pid;
         relay.thread = std::thread(RunRelay, std::ref(relay));
-        for (int waited = 0; waited < 5000 && relay.attaches < 1; waited += 10)
+        for (int waited = 0; waited < MustComeMs && relay.attaches < 1; waited += 10)
             usleep(10000);
         if (holdAt == 2) {
             XResizeWindow(Dpy, win, 700, 500);
             XSync(Dpy, False);
         }
-        for (int waited = 0; waited < 5000 && !relay.held; waited += 10)
+        for (int waited = 0; waited < MustComeMs && !relay.held; waited += 10)
             usleep(10000);
         ASSERT_TRUE(relay.held) << "no attach request came: " << ReadFile(h.err);
         EXPECT_EQ(relay.unmarkedAttaches, 0) << "an attach request came before its segment was marked";
@@ -927,7 +982,7 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         EXPECT_EQ(SegmentStates(h.pid).size(), 1u);
         const pid_t pid = h.pid;
         kill(pid, SIGKILL);
-        EXPECT_NE(WaitForExit(h, 2000), -1);
+        EXPECT_NE(WaitForExit(h, MustComeMs), -1);
         EXPECT_EQ(SegmentStates(pid).size(), 0u) << "a segment outlived the kill";
         relay.stop = true;
         relay.thread.join();
@@ -960,21 +1015,57 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
         relay.hack = h.pid;
         relay.thread = std::thread(RunRelay, std::ref(relay));
         // The count comes after the last frame.
-        for (int waited = 0; waited < 20000 && ReadFile(h.err).find("frames of changes") == std::string::npos;
-             waited += 20)
-            usleep(20000);
-        ASSERT_NE(ReadFile(h.err).find("frames of changes"), std::string::npos) << ReadFile(h.err);
+        ASSERT_TRUE(Says(h, "frames of changes")) << ReadFile(h.err);
         if (each)
             EXPECT_GE(relay.waits, Frames);
         else
             EXPECT_LE(relay.waits, Frames / FramesPerSync + 8) << "round trips for " << Frames << " frames";
         kill(h.pid, SIGTERM);
-        WaitForExit(h, 2000);
+        WaitForExit(h, MustComeMs);
         relay.stop = true;
         relay.thread.join();
         close(relay.listenFd);
         XDestroyWindow(Dpy, win);
     }
+}
+
+// An exposure that reaches the hack while it waits for the server (the round trip
+// after its put of the whole window) lands in Xlib's queue, not on the socket: past
+// the last frame, the hack must still see it instead of sleeping on the socket.
+TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
+{
+    const HackRun run = {3, 16, 20, 320, 240, true, false, false};
+    const std::vector<uint32_t> want = InScreenFormat(Reference(run));
+    Relay relay;
+    ASSERT_TRUE(OpenRelay(relay));
+    relay.serverFd = ConnectToServer();
+    ASSERT_GE(relay.serverFd, 0);
+    int event, error;
+    ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+    const Window win = MakeWindow(run.w, run.h);
+    std::vector<std::string> args = RunArgs(run);
+    args.insert(args.end(), {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win)});
+    Hack& h = Start(args);
+    relay.hack = h.pid;
+    relay.thread = std::thread(RunRelay, std::ref(relay));
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << ReadFile(h.err);
+    // The first exposure: the hack puts the whole window, then waits for the server.
+    relay.holdNextWait = true;
+    XClearArea(Dpy, win, 0, 0, 0, 0, True);
+    XSync(Dpy, False);
+    for (int waited = 0; waited < MustComeMs && !relay.held; waited += 10)
+        usleep(10000);
+    ASSERT_TRUE(relay.held) << "no round trip after the put of the exposed window";
+    ASSERT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << "the put before the round trip";
+    // The second one comes on the connection before the round trip's answer.
+    XClearArea(Dpy, win, 0, 0, 0, 0, True);
+    XSync(Dpy, False);
+    relay.held = false;
+    EXPECT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << "the second exposure was not answered";
+    relay.stop = true;
+    relay.thread.join();
+    close(relay.listenFd);
+    XDestroyWindow(Dpy, win);
 }
 
 // ---- Input -----------------------------------------------------------------------
@@ -1043,7 +1134,7 @@ TEST_F(HackTest, OwnWindowEndsOnInput)
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
         Hack& h = Start(c.options);
-        const Window win = FindOwnWindow(h.pid, 5000);
+        const Window win = FindOwnWindow(h.pid, MustComeMs);
         ASSERT_NE(win, 0u) << "no window of the hack's own";
         char* name = nullptr;
         ASSERT_TRUE(XFetchName(Dpy, win, &name));
@@ -1056,12 +1147,12 @@ TEST_F(HackTest, OwnWindowEndsOnInput)
         for (size_t i = 0; i < c.events.size(); ++i) {
             SendInput(win, c.events[i]);
             const bool last = i + 1 == c.events.size();
-            const int status = WaitForExit(h, last && c.ends ? 5000 : 300);
             if (last && c.ends) {
+                const int status = WaitForExit(h, MustComeMs);
                 ASSERT_TRUE(status != -1 && WIFEXITED(status)) << "still running after the last input";
                 EXPECT_EQ(WEXITSTATUS(status), 0);
             } else {
-                ASSERT_EQ(status, -1) << "ended after input " << i + 1;
+                ASSERT_TRUE(RunsAfterFrames(h, win, a.width, a.height, 3)) << "ended after input " << i + 1;
             }
         }
         StopHack(h);
@@ -1074,9 +1165,9 @@ TEST_F(HackTest, ForeignWindowIgnoresInput)
 {
     const Window win = MakeWindow(320, 240);
     Hack& h = Start({"-window-id", Hex(win)});
-    ASSERT_EQ(WaitForExit(h, 300), -1);
+    ASSERT_TRUE(Draws(h, win, 320, 240));
     for (int what : {KeyPress, ButtonEvent + 1, MotionNotify, MotionNotify, MotionNotify, MotionNotify, MotionNotify})
         SendInput(win, what);
-    EXPECT_EQ(WaitForExit(h, 500), -1);
+    EXPECT_TRUE(RunsAfterFrames(h, win, 320, 240, 3));
     XDestroyWindow(Dpy, win);
 }

@@ -3,6 +3,8 @@
 // and over many frames one grey cloud on black and nothing left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/overlay.h"
 #include "tests/win32/e2e/saver_process.h"
 
@@ -99,13 +101,26 @@ TEST_F(OverlayTest, ManyFramesShowOneGreyCloudAndNoTrails)
     ASSERT_NE(WaitForTopWindow(saver.id, "Zentrix", EventLimit), nullptr);
     // A frame copies only what it changed: a square left behind by the copy would
     // stay lit and add to the count, frame after frame. Some frames between reads.
+    // A read can also land between two pieces of one frame's copy, and show part of
+    // a square, or a square twice, for that moment only: what a read finds outside
+    // whole squares, or beyond one cloud, counts where a read a frame later still
+    // finds it.
     int most = 0, reads = 0;
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(WaitForFrames(saver, 4, EventLimit)) << "read " << i << ": no frames";
         const CloudCheck c = CheckCloud(CaptureScreen());
         EXPECT_EQ(c.notGrey, 0) << "read " << i;
-        EXPECT_EQ(c.outsideBlocks, 0) << "read " << i;
-        EXPECT_LE(c.lit, CloudPoints * 9) << "read " << i << ": more than one cloud";
+        if (c.outsideBlocks > 0 || c.lit > CloudPoints * 9) {
+            ASSERT_TRUE(WaitForFrames(saver, 1, EventLimit)) << "read " << i << ": no frames";
+            const CloudCheck later = CheckCloud(CaptureScreen());
+            size_t stayed = 0;
+            for (size_t at : c.outsideAt)
+                stayed += std::binary_search(later.outsideAt.begin(), later.outsideAt.end(), at);
+            EXPECT_EQ(stayed, 0u) << "read " << i << ": " << c.outsideBlocks << " pixels outside whole squares, "
+                                  << later.outsideBlocks << " a frame later";
+            EXPECT_TRUE(c.lit <= CloudPoints * 9 || later.lit <= CloudPoints * 9)
+                << "read " << i << ": more than one cloud (" << c.lit << " and " << later.lit << " lit pixels)";
+        }
         most = c.lit > most ? c.lit : most;
         ++reads;
     }

@@ -52,25 +52,40 @@ void Pump()
 }
 
 // A plain white window over part of the saver's, as another program's would be.
+const RECT CoverRect = {WindowOrigin.x + 20, WindowOrigin.y + 15, WindowOrigin.x + 140, WindowOrigin.y + 85};
+
+// Handles messages until the screen shows the cover (all white) or, once it has
+// gone, the window below painted again in its place.
+void PumpUntilCover(bool shown)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+        const Picture p = CaptureScreen(CoverRect);
+        const bool white = std::all_of(p.pixels.begin(), p.pixels.end(), [](uint32_t v) { return v == 0xFFFFFFu; });
+        if (white == shown)
+            break;
+    } while (GetTickCount() - start < EventLimit);
+    Pump();
+}
+
 HWND ShowCover(bool activate)
 {
-    HWND cover = CreateWindowExA(WS_EX_TOPMOST | (activate ? 0 : WS_EX_NOACTIVATE), CoverClass,
-                                 "cover", WS_POPUP, WindowOrigin.x + 20, WindowOrigin.y + 15, 120,
-                                 70, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST | (activate ? 0 : WS_EX_NOACTIVATE), CoverClass, "cover",
+                                 WS_POPUP, CoverRect.left, CoverRect.top, CoverRect.right - CoverRect.left,
+                                 CoverRect.bottom - CoverRect.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                 nullptr);
     ShowWindow(cover, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
     UpdateWindow(cover);
-    Pump();
-    Sleep(100);
-    Pump();
+    PumpUntilCover(true);
     return cover;
 }
 
 void RemoveCover(HWND cover)
 {
     DestroyWindow(cover);
-    Pump();
-    Sleep(100);
-    Pump();
+    PumpUntilCover(false);
 }
 
 // The saver's window procedure, with each event it handles noted down.

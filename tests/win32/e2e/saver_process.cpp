@@ -293,8 +293,10 @@ CloudCheck CheckCloud(const Picture& p)
                         full = lit(ox + k % 3, oy + k / 3);
                     inBlock = full;
                 }
-            if (!inBlock)
+            if (!inBlock) {
                 ++c.outsideBlocks;
+                c.outsideAt.push_back(static_cast<size_t>(y) * p.width + x);
+            }
         }
     return c;
 }

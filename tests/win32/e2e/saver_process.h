@@ -107,6 +107,7 @@ struct CloudCheck {
     int lit = 0;            // pixels that are not black
     int notGrey = 0;        // lit pixels with r, g, b not all equal
     int outsideBlocks = 0;  // lit pixels that lie in no fully lit 3 x 3 square
+    std::vector<size_t> outsideAt;  // where they are, as indices into the pixels
 };
 CloudCheck CheckCloud(const Picture& p);
 int DifferentPixels(const Picture& a, const Picture& b);

@@ -424,7 +424,7 @@ TEST_F(SettingsDialog, CancelEscapeAndTheCloseBoxWriteNothing)
                 for (int i = 0; i < SettingCount; ++i)
                     SendDlgItemMessageA(dialog, ZX_SETTING_BOX(i), BM_CLICK, 0, 0);
                 c.close(dialog);
-                for (int i = 0; i < 200 && IsWindow(dialog); ++i)
+                for (int i = 0; i < 3000 && IsWindow(dialog); ++i)
                     Sleep(10);
                 closed = !IsWindow(dialog);
             });
@@ -484,10 +484,10 @@ protected:
     }
 };
 
-// The recorder's last command line, waited for up to five seconds.
+// The recorder's last command line, waited for up to half a minute (a fault only).
 std::wstring WaitForLink()
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         wchar_t line[1024] = {};
         DWORD size = sizeof line - sizeof(wchar_t);
         if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\ZentrixTest\\Links", L"Last",

@@ -298,7 +298,7 @@ void DriveModalDialog(const std::function<void()>& run, const std::function<void
     const DWORD threadId = GetCurrentThreadId();
     std::atomic<bool> finished{false};
     std::thread driver([&] {
-        HWND dialog = WaitForDialog(threadId, 10000);
+        HWND dialog = WaitForDialog(threadId, 30000);
         drive(dialog);
         // Whatever the driver left open is closed, so that `run` returns.
         const DWORD start = GetTickCount();
