@@ -4,7 +4,6 @@
 #include "render/frame.h"
 
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 #include "types/decimal.h"
@@ -160,6 +159,28 @@ Rect Intersection(const Rect& a, const Rect& b)
                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
+// The indices 0 to n - 1 into order by the byte that byteOf gives each, in their
+// order within one byte; those of byte b are order[bounds[b]] to
+// order[bounds[b + 1] - 1].
+template <class ByteOf>
+void OrderByByte(int n, int32_t* order, int32_t (&bounds)[257], ByteOf byteOf)
+{
+    int32_t next[256];
+    for (int32_t& b : bounds)
+        b = 0;
+    for (int i = 0; i < n; ++i)
+        ++bounds[byteOf(i) + 1];
+    for (int b = 0; b < 256; ++b) {
+        bounds[b + 1] += bounds[b];
+        next[b] = bounds[b];
+    }
+    for (int i = 0; i < n; ++i)
+        order[next[byteOf(i)]++] = i;
+}
+
+// The rows of the bands by which overlapping squares are found: 4.
+constexpr int BandShift = 2;
+
 // The form Fills of the frame just drawn, into copy: false, with copy left alone,
 // where the last drawing's pixels are not known or its rectangles would not fit in
 // Pieces (a cloud bunched into one spot).
@@ -184,15 +205,11 @@ bool GatherFills(FrameCopy& copy)
         n += IsEmpty(drawn[n]) ? 0 : 1;
     }
     // Sorted by the low byte of the pixel, a grey's byte.
-    int32_t start[257] = {};
-    for (int i = 0; i < n; ++i)
-        ++start[(pixels[i] & 0xFFu) + 1];
-    for (int b = 1; b <= 256; ++b)
-        start[b] += start[b - 1];
-    for (int i = 0; i < n; ++i) {
-        const int32_t at = start[pixels[i] & 0xFFu]++;
-        FillDrawn[at] = drawn[i];
-        FilledPixels[at] = pixels[i];
+    int32_t order[CloudSize], bounds[257];
+    OrderByByte(n, order, bounds, [&](int i) { return pixels[i] & 0xFFu; });
+    for (int k = 0; k < n; ++k) {
+        FillDrawn[k] = drawn[order[k]];
+        FilledPixels[k] = pixels[order[k]];
     }
     int count = 0;
     const auto add = [&](const Rect& r) {
@@ -212,17 +229,22 @@ bool GatherFills(FrameCopy& copy)
             add(Intersection(FillErased[i], Frame.OverlayShown));
     }
     // Where two squares of different pixels overlap, the later one's pixels, which a
-    // fill in another order would not give: found among the squares by their tops.
-    uint64_t byTop[CloudSize];
-    for (int i = 0; i < n; ++i)
-        byTop[i] = uint64_t(uint32_t(drawn[i].top)) << 32 | uint32_t(i);
-    std::sort(byTop, byTop + n);
-    for (int a = 0; a < n; ++a) {
-        const uint32_t i = uint32_t(byTop[a]);
-        for (int b = a + 1; b < n && drawn[uint32_t(byTop[b])].top < drawn[i].bottom; ++b) {
-            const uint32_t j = uint32_t(byTop[b]);
-            if (pixels[i] != pixels[j] && !add(Intersection(drawn[i], drawn[j])))
-                return false;
+    // fill in another order would not give. Two squares that overlap lie in the same
+    // band of rows or in neighbouring ones, bands taller than a square, and so in the
+    // same bucket of bands or neighbouring ones (the bands' low byte).
+    static_assert(SquareSide < 1 << BandShift, "a square spans two bands at most");
+    OrderByByte(n, order, bounds, [&](int i) { return uint32_t(drawn[i].top >> BandShift) & 0xFFu; });
+    for (int b = 0; b < 256; ++b) {
+        const int next = (b + 1) & 0xFF;
+        for (int32_t u = bounds[b]; u < bounds[b + 1]; ++u) {
+            const int i = order[u];
+            const auto check = [&](int j) { return pixels[i] == pixels[j] || add(Intersection(drawn[i], drawn[j])); };
+            for (int32_t v = u + 1; v < bounds[b + 1]; ++v)
+                if (!check(order[v]))
+                    return false;
+            for (int32_t v = bounds[next]; v < bounds[next + 1]; ++v)
+                if (!check(order[v]))
+                    return false;
         }
     }
     copy.count = count;
