@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zentrix-wayland: no output is named '%s' (outputs:", Options.output);
         for (const Cover* c : Covers)
             std::fprintf(stderr, " %s", c->name[0] != '\0' ? c->name : "(unnamed)");
-        std::fprintf(stderr, ")\n");
+        std::fprintf(stderr, "%s)\n", Covers.count == 0 ? " none" : "");
         return 1;
     }
     FramesLeft = Options.frames;
