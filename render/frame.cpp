@@ -160,20 +160,43 @@ bool SameBox(const Rect& a, const Rect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The host's overlay where ShowFPS is on, and its box for the frame's changes where
-// its text or its box differ from the last overlay's: the same text over the same
-// box leaves the box as the window shows it, but where squares were erased, which the
-// frame's changes copy anyway.
-void RunOverlay(OverlayHook overlay)
+bool Overlap(const Rect& a, const Rect& b)
 {
-    if (overlay == nullptr || Shared.ShowFPS == 0)
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether the buffer holds the last overlay as the hook drew it: drawn into this
+// buffer since its last size, and no square that this frame erased crossed its box.
+bool OverlayStillInBuffer()
+{
+    if (!Frame.OverlayInBuffer)
+        return false;
+    for (int32_t i = 0; i < Frame.ErasedCount; ++i)
+        if (Overlap(ErasedSquares[i], Frame.OverlayShown))
+            return false;
+    return true;
+}
+
+// The host's overlay where ShowFPS is on, unless the buffer holds the same text
+// still (again where asked), and its box for the frame's changes where its text or
+// its box differ from the last overlay's: the same text over the same box leaves the
+// box as the window shows it, but where squares were erased, which the frame's
+// changes copy anyway.
+void RunOverlay(OverlayHook overlay, bool again)
+{
+    if (overlay == nullptr || Shared.ShowFPS == 0) {
+        Frame.OverlayInBuffer = false;
         return;
+    }
     char text[OverlayTextSize];
     FpsText(text);
+    if (!again && OverlayStillInBuffer() && std::strcmp(text, Frame.OverlayText) == 0)
+        return;
     const Rect box = overlay(Host.BackBuffer, text);
     if (!Frame.OverlayDrawn || !SameBox(box, Frame.OverlayShown) || std::strcmp(text, Frame.OverlayText) != 0)
         SetOverlayBox(box);
     Frame.OverlayDrawn = true;
+    Frame.OverlayInBuffer = true;
     Frame.OverlayShown = box;
     std::strcpy(Frame.OverlayText, text);
 }
@@ -207,7 +230,7 @@ void ResizeSaver(const PixelBuffer& buffer)
 FrameCopy SaverFrame(OverlayHook overlay, CopyForm form)
 {
     BeginFrame();
-    RunOverlay(overlay);
+    RunOverlay(overlay, false);
     DrawFrame();
     LastChanges = TakeFrameChanges();
     return CopyOf(form);
@@ -218,7 +241,7 @@ FrameCopy RedrawFrame(OverlayHook overlay)
     // The squares of the last drawing, erased where they lie in this buffer; the
     // overlay over black, then the cloud of the same pose.
     ErasePlottedSquares();
-    RunOverlay(overlay);
+    RunOverlay(overlay, true);
     TurnDirtyRectInsideOut(Frame.ViewWidth, Frame.ViewHeight);
     const FloatEnvironment caller = EnterCoreArithmetic();
     DrawCloud();  // another unit's: not inlined
@@ -277,6 +300,7 @@ void ResizeView(int32_t w, int32_t h)
 {
     Frame.ViewWidth = w;
     Frame.ViewHeight = h;
+    Frame.OverlayInBuffer = false;  // a new buffer, all black
     SetView(w, h);
     Timeline.LastFrameTick = TickAsSingle(Host.TickCount());
     Frame.ViewLost = true;
@@ -365,9 +389,11 @@ int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
     if (form == CopyForm::Cheaper && rectsPixels <= MaxChangedPixels &&
         rectsPixels + c.count * PieceOverheadPixels <= piecesPixels + count * PieceOverheadPixels)
         return c.count;
-    if (form == CopyForm::CheaperPuts &&
-        rectsPixels + c.count * ServerPutPixels <= piecesPixels + count * ServerPutPixels)
-        return c.count;
+    if (form == CopyForm::CheaperPuts || form == CopyForm::CheaperBlits) {
+        const int64_t perCopy = form == CopyForm::CheaperPuts ? ServerPutPixels : WindowBlitPixels;
+        if (rectsPixels + c.count * perCopy <= piecesPixels + count * perCopy)
+            return c.count;
+    }
     rects = Pieces;
     return count;
 }

@@ -16,8 +16,8 @@
 //      due (its loop: wait until due, frame, copy); Zentrix.scr keeps its frame timer
 //      (invalidate, sleep FramePeriodMs, again). Each frame is one call,
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
-//      (drawn into the buffer, or by the host's own means), one step of the animation
-//      drawn, and what to copy. The host copies that, and nothing else, to its window.
+//      (drawn into the buffer, unless the buffer holds it still), one step of the
+//      animation drawn, and what to copy. The host copies that, and nothing else, to its window.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
 //   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
@@ -67,6 +67,9 @@ struct FrameState {
     char OverlayText[OverlayTextSize] = "";
     Rect OverlayShown = {0, 0, 0, 0};
     bool OverlayDrawn = false;
+    // Whether the buffer still holds that overlay as the hook drew it: not after a
+    // new buffer, nor once a frame erased a square across its box.
+    bool OverlayInBuffer = false;
 };
 extern FrameState Frame;
 
@@ -89,9 +92,11 @@ void ResizeSaver(const PixelBuffer& buffer);
 
 // The host's overlay: called where ShowFPS is on, between the erase and the drawing,
 // with the overlay's text (FpsText), which it draws at (OverlayLeft, OverlayTop) into
-// buffer or by its own means; returns the box that it covers. The same text must give
-// the same box and the same pixels: the box is copied only when the text or the box
-// changed since the last overlay.
+// buffer; returns the box that it covers. The same text must give the same box and
+// the same pixels: the box is copied only when the text or the box changed since the
+// last overlay, and the hook is not called again while the buffer holds its last
+// drawing (the same text, the same buffer, no square of the last frame erased across
+// the box).
 using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 
 // Which form of the changes a host copies: the cheaper (the pieces, unless the
@@ -99,13 +104,22 @@ using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 // MaxChangedPixels, as for the preview's small cloud), or one of them (measuring).
 // CheaperPuts is the cheaper for an X server that reads the pixels from shared
 // memory, where a request costs much more against its pixels: each put counts as
-// ServerPutPixels more, and the rectangles may be of any size.
-enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts };
+// ServerPutPixels more, and the rectangles may be of any size. CheaperBlits is the
+// same choice for a window system whose every copy goes through its own checks and
+// locks before it moves the pixels into the window's memory, and which sends the
+// server the union of a frame's copies whatever they are (Wine): each copy counts
+// as WindowBlitPixels more.
+enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts, CheaperBlits };
 // What one more put costs an X server (Xvfb, shared memory), in pixels put: more
 // than the 126 pieces of a frame at 800 x 600 cost against the 38,000 pixels of its
 // rectangles, less than the 164 at 1920 x 1080 against their 162,000
 // (tools/measure-x11.sh).
 constexpr int64_t ServerPutPixels = 512;
+// What one more BitBlt to a window costs under Wine, in pixels copied: the 110 to
+// 135 pieces of a frame at 800 x 600 cost the saver 1.1 % of a core more than the
+// one copy of their 38,000-pixel rectangle, the 162 at 1920 x 1080 about as much as
+// the 192,000 pixels of theirs (tools/measure.sh), about 1,150 pixels a copy.
+constexpr int64_t WindowBlitPixels = 1024;
 
 // What a host copies from its back buffer to its window after a frame: everything,
 // or count rectangles inside the view (good until the next frame).

@@ -5,8 +5,16 @@
 # off and on. The saver is measured as its twin built with ZX_MEASURE (the same
 # program, which counts its paints and copies and writes them at exit to the file
 # that ZENTRIX_PAINT_COUNT names; Zentrix.scr itself reads no environment
-# variable), in the ways it could copy the changes (ZENTRIX_COPY):
-#   new         the pieces one by one, as Zentrix.scr copies them
+# variable), in the ways it could copy the changes (ZENTRIX_COPY) and validate its
+# window after a paint (ZENTRIX_PAINT):
+#   new         as Zentrix.scr does: the changes' bounding rectangles, or where
+#               their pixels cost more than a thousand pixels a copy more, the
+#               pieces one by one; the window validated by the saver itself
+#   pieces      the pieces one by one unless a few small rectangles are cheaper,
+#               as Zentrix.scr copied them before
+#   default-paint  as new, the window validated by the default window procedure's
+#               BeginPaint and EndPaint, as Zentrix.scr did before
+#   old         pieces and default-paint together: Zentrix.scr as it was before both
 #   region      one copy of the pieces' bounding rectangle through a region of them
 #   bounds      the changes' bounding rectangles
 #   full-copy   the whole client area every frame (built with ZX_FULL_COPY)
@@ -23,7 +31,7 @@
 # zentrix-tool render at the same sizes under callgrind: the whole process, and the
 # run's step alone (StepRun: the frame as a host runs it). A run that cannot
 # measure something (a process not found, a count not written) says so and exits 1.
-#   tools/measure.sh                  the whole table (about 20 minutes)
+#   tools/measure.sh                  the whole table (about 35 minutes)
 #   ZX_MEASURE_SIZES=800x600 ZX_MEASURE_REPEATS=1 ZX_MEASURE_VARIANTS="floor new" tools/measure.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +43,7 @@ mkdir -p "$out"
 seconds=${ZX_MEASURE_SECONDS:-10}
 repeats=${ZX_MEASURE_REPEATS:-3}
 sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080 3840x2160}
-variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region new}
+variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region pieces default-paint old new}
 
 # The programs: the measuring twin, its full-copy form, the floor.
 make --no-print-directory win32 >/dev/null
@@ -89,18 +97,20 @@ for size in $sizes; do
       fi
       for rep in $(seq "$ZX_M_REPEATS"); do
         for variant in $ZX_M_VARIANTS; do
-          way=each
+          way=each paint=own
           case $variant in
             floor) exe=$ZX_M_FLOOR ;;
             peer) exe=$ZX_M_PEER ;;
             full-copy) exe=$ZX_M_FULL ;;
             new) exe=$ZX_M_TWIN ;;
-            bounds|region) exe=$ZX_M_TWIN way=$variant ;;
+            bounds|region|pieces) exe=$ZX_M_TWIN way=$variant ;;
+            default-paint) exe=$ZX_M_TWIN paint=default ;;
+            old) exe=$ZX_M_TWIN way=pieces paint=default ;;
             *) fail "unknown variant $variant" ;;
           esac
           count=$(mktemp)
           rm -f "$count"
-          ZENTRIX_COPY=$way ZENTRIX_PAINT_COUNT=$(winepath -w "$count") wine "$exe" /s &
+          ZENTRIX_COPY=$way ZENTRIX_PAINT=$paint ZENTRIX_PAINT_COUNT=$(winepath -w "$count") wine "$exe" /s &
           program=$!
           sleep 1
           server=$(server_pid)
@@ -136,7 +146,7 @@ done
 
 # The table: medians of the repeats; a missing row fails the run.
 echo
-echo "cores: $(nproc); load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "cores: $(nproc) of $(nproc --all); load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "| size | overlay | variant | saver | X server | wineserver | total | vs peer | vs floor | paints/s | copies/frame | pixels/frame | most pixels |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 python3 - "$samples" "$variants" "$sizes" "$repeats" <<'EOF'
@@ -168,7 +178,9 @@ EOF
 
 # Whole-process instructions per frame of the tool's render: 2000 frames less 1000,
 # once in all and once for the encoding of the last frame's PNG alone (its cost
-# follows the picture and the screen's area, not the frames).
+# follows the picture and the screen's area, not the frames). ZX_MEASURE_INSTRUCTIONS=0
+# leaves them out.
+[ "${ZX_MEASURE_INSTRUCTIONS:-1}" != 0 ] || exit 0
 make --no-print-directory native >/dev/null
 collected() {  # collected SIZE FRAMES [CALLGRIND-OPTION]: the instructions counted
   valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" ${3:+"$3"} \

@@ -56,9 +56,10 @@ Rect DrawTextOverlay(const PixelBuffer&, const char* utf8)
 // The measuring twin's counts of the frames' copies; paints are FrameCount.
 CopyCount Copied;
 // ZENTRIX_COPY picks how the twin copies the changes: "each" (the shipped way),
-// "bounds" (the bounding rectangles) or "region" (one copy of the pieces'
+// "pieces" (the pieces unless a few small rectangles are cheaper, as for an X
+// server), "bounds" (the bounding rectangles) or "region" (one copy of the pieces'
 // bounding rectangle through a clip region made of them).
-enum class CopyWay { Each, Bounds, Region } Way = CopyWay::Each;
+enum class CopyWay { Each, Pieces, Bounds, Region } Way = CopyWay::Each;
 bool WayRead = false;
 
 CopyWay ReadCopyWay()
@@ -67,6 +68,8 @@ CopyWay ReadCopyWay()
     const DWORD length = GetEnvironmentVariableA("ZENTRIX_COPY", way, sizeof way);
     if (length == 0 || length >= sizeof way)
         return CopyWay::Each;
+    if (lstrcmpA(way, "pieces") == 0)
+        return CopyWay::Pieces;
     if (lstrcmpA(way, "bounds") == 0)
         return CopyWay::Bounds;
     if (lstrcmpA(way, "region") == 0)
@@ -96,8 +99,9 @@ void CopyThroughRegion(const Rect* rects, int count)
 }
 #endif
 
-// The form of the changes that the frame asks for: the cheaper one, or in the
-// measuring twin the one that ZENTRIX_COPY names.
+// The form of the changes that the frame asks for: the cheaper one for copies that
+// each cost about a thousand pixels more, or in the measuring twin the one that
+// ZENTRIX_COPY names.
 CopyForm FormOfCopy()
 {
 #ifdef ZX_MEASURE
@@ -107,13 +111,15 @@ CopyForm FormOfCopy()
     }
     if (Way == CopyWay::Bounds)
         return CopyForm::Rects;
+    if (Way == CopyWay::Pieces || Way == CopyWay::Region)
+        return CopyForm::Cheaper;
 #endif
-    return CopyForm::Cheaper;
+    return CopyForm::CheaperBlits;
 }
 
 // The client area's left and top are 0, so the view's rectangles are the window's.
 // Each rectangle is its own copy: one copy of their bounding rectangle through a
-// region made of them costs as much under Wine and makes a region every frame.
+// region made of them costs more under Wine and makes a region every frame.
 // ZX_FULL_COPY builds the saver that copies the whole client area every frame, for
 // the measuring tools.
 void CopyChanges(FrameCopy copy)
@@ -144,6 +150,29 @@ void PaintFrame()
     // last frame's copies must be through first.
     GdiFlush();
     CopyChanges(SaverFrame(DrawTextOverlay, FormOfCopy()));
+}
+
+bool ValidatePaintedWindow(HWND window)
+{
+#ifdef ZX_MEASURE
+    static int byDefault = -1;
+    if (byDefault < 0) {
+        char way[16];
+        const DWORD length = GetEnvironmentVariableA("ZENTRIX_PAINT", way, sizeof way);
+        byDefault = length > 0 && length < sizeof way && lstrcmpA(way, "default") == 0;
+    }
+    if (byDefault)
+        return false;
+#endif
+    // No caret and no paint DC: the erase first, as BeginPaint sends it, which
+    // validation would drop. Unlike BeginPaint's one request these are two: an
+    // expose that comes between them is validated without its erase. Under Wine the
+    // window's own surface shows the exposed part again by itself; on a Windows
+    // without composition it would stay until the cloud passes over it, for an
+    // expose in a gap of some microseconds a frame.
+    RedrawWindow(window, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
+    ValidateRect(window, nullptr);
+    return true;
 }
 
 void WritePaintCount()

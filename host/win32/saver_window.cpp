@@ -180,6 +180,8 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
         if (Saver.PaintEnabled)
             PaintFrame();
+        if (ValidatePaintedWindow(window))
+            return 0;
         break;
     case WM_NCDESTROY:
         Saver.PaintEnabled = false;

@@ -130,7 +130,8 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     };
     // Each form of the changes copied to a screen of its own.
     for (const Case& c : cases)
-        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts}) {
+        for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts,
+                             CopyForm::CheaperBlits}) {
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
@@ -152,28 +153,32 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
         }
 }
 
-// For a server with shared memory the few puts of the rectangles pay while the cloud
-// is small on the screen, as at 800 x 600; on larger screens the pieces.
-TEST(FrameChanges, CheaperPutsTakeTheRectanglesOfASmallCloud)
+// For a server with shared memory, or for Wine's copies into the window, the few
+// copies of the rectangles pay while the cloud is small on the screen, as at 800 x
+// 600; on large screens the pieces. A copy costs Wine twice what a put costs the
+// server, so its rectangles pay nearly always at 800 x 600.
+TEST(FrameChanges, CheaperPutsAndBlitsTakeTheRectanglesOfASmallCloud)
 {
-    const struct { int32_t w, h; double minRectsShare, maxRectsShare; } cases[] = {
-        {800, 600, 0.5, 1.0},
-        {3840, 2160, 0.0, 0.05},
+    const struct { CopyForm form; int32_t w, h; double minRectsShare, maxRectsShare; } cases[] = {
+        {CopyForm::CheaperPuts, 800, 600, 0.5, 1.0},
+        {CopyForm::CheaperPuts, 3840, 2160, 0.0, 0.05},
+        {CopyForm::CheaperBlits, 800, 600, 0.95, 1.0},
+        {CopyForm::CheaperBlits, 3840, 2160, 0.0, 0.2},
     };
     for (const auto& c : cases) {
         StartFresh(c.w, c.h);
         CreateRun();
         int partial = 0, rects = 0;
         for (int frame = 1; frame <= 1000; ++frame) {
-            const FrameCopy copy = StepRun(CopyForm::CheaperPuts);
+            const FrameCopy copy = StepRun(c.form);
             if (copy.everything)
                 continue;
             ++partial;
             rects += copy.count <= 3;
         }
         const double share = static_cast<double>(rects) / partial;
-        EXPECT_GE(share, c.minRectsShare) << c.w << 'x' << c.h;
-        EXPECT_LE(share, c.maxRectsShare) << c.w << 'x' << c.h;
+        EXPECT_GE(share, c.minRectsShare) << c.w << 'x' << c.h << " form " << int(c.form);
+        EXPECT_LE(share, c.maxRectsShare) << c.w << 'x' << c.h << " form " << int(c.form);
     }
 }
 
@@ -385,8 +390,9 @@ bool CopiesCorner(const FrameCopy& c)
 
 }  // namespace
 
-// The overlay's box is copied when its text or its box changed, else not: the
-// cloud in the middle of 800 x 600 never comes near the corner.
+// The overlay's box is copied when its text changed, else not, and the hook is not
+// called again while the buffer holds its drawing: the cloud in the middle of 800 x
+// 600 never comes near the corner.
 TEST(HostContract, TheOverlayIsCopiedOnlyWhenItsTextOrBoxChanged)
 {
     StartFresh(800, 600);
@@ -402,12 +408,59 @@ TEST(HostContract, TheOverlayIsCopiedOnlyWhenItsTextOrBoxChanged)
     EXPECT_TRUE(CopiesCorner(StepRun(CopyForm::Rects))) << "the first overlay";
     for (int frame = 0; frame < 20; ++frame)
         ASSERT_FALSE(CopiesCorner(StepRun(CopyForm::Rects))) << "the same text and box, frame " << frame;
-    FixedBox.right = 70;
-    EXPECT_TRUE(CopiesCorner(StepRun(CopyForm::Rects))) << "a wider box";
-    EXPECT_FALSE(CopiesCorner(StepRun(CopyForm::Rects)));
+    EXPECT_EQ(OverlayCalls, 1) << "drawn again over itself";
+    // A new buffer is all black: the same text is drawn into it again, and the copy
+    // is everything.
+    ResizeRun(800, 600);
+    EXPECT_TRUE(StepRun(CopyForm::Rects).everything);
+    EXPECT_EQ(OverlayCalls, 2) << "not drawn into the new buffer";
+    EXPECT_EQ(SoftRun.Pixels[size_t(FixedBox.top) * size_t(SoftRun.Width) + size_t(FixedBox.left)], 0x808080u);
     SoftRun.Step = 30;  // the rate falls: another text
+    FixedBox.right = 70;
     EXPECT_TRUE(CopiesCorner(StepRun(CopyForm::Rects))) << "another text";
-    EXPECT_EQ(OverlayCalls, 24);
+    EXPECT_EQ(OverlayCalls, 3);
+}
+
+// Where the hook is not called the buffer must hold the overlay still: a cloud that
+// crosses the corner erases squares across the box, and a new size clears it all.
+// Every pixel of the box is the overlay's after every frame, but under a square that
+// the frame drew.
+TEST(HostContract, TheOverlayStaysWholeUnderACloudThatCrossesIt)
+{
+    const struct { int32_t w, h; } sizes[] = {{120, 90}, {160, 120}};
+    for (const auto& size : sizes) {
+        StartFresh(size.w, size.h);
+        Shared.ShowFPS = 1;
+        CreateRun();
+        OverlayCalls = 0;
+        FixedBox = Rect{10, 10, 60, 30};
+        SoftRun.Overlay = FixedOverlay;
+        SoftRun.Step = 10;  // one text throughout
+        int crossings = 0;
+        const int frames = 2000;
+        for (int frame = 1; frame <= frames; ++frame) {
+            if (frame == frames / 2)
+                ResizeRun(size.w + 16, size.h + 12);
+            StepRun();
+            bool crossed = false;
+            for (int32_t y = FixedBox.top; y < FixedBox.bottom; ++y)
+                for (int32_t x = FixedBox.left; x < FixedBox.right; ++x) {
+                    bool under = false;
+                    for (int32_t i = 0; i < Drawing.PlottedCount && !under; ++i) {
+                        const Rect& q = PlottedSquares[i];
+                        under = x >= q.left && x < q.right && y >= q.top && y < q.bottom;
+                    }
+                    crossed = crossed || under;
+                    if (!under) {
+                        ASSERT_EQ(SoftRun.Pixels[size_t(y) * size_t(SoftRun.Width) + size_t(x)], 0x808080u)
+                            << size.w << 'x' << size.h << " frame " << frame << " at (" << x << ", " << y << ")";
+                    }
+                }
+            crossings += crossed;
+        }
+        EXPECT_GT(crossings, 50) << size.w << 'x' << size.h;
+        EXPECT_LT(OverlayCalls, frames - 50) << size.w << 'x' << size.h << ": the hook every frame";
+    }
 }
 
 TEST(HostContract, PacingIsOnePeriodAfterTheLastStart)

@@ -215,6 +215,34 @@ TEST_F(SaverWindowTest, FocusGatesPainting)
     EXPECT_EQ(Frame.FrameCount, 1);
 }
 
+// A paint leaves the window valid, as the default procedure's BeginPaint would, and
+// sends the erase that an expose asked for before it validates: the frame timer's
+// invalidation paints once without an erase, an expose (erase and frame) marks the
+// view lost, so that the next frame copies everything.
+TEST_F(SaverWindowTest, APaintValidatesTheWindowAndErasesAnExposeFirst)
+{
+    SetWindowPos(Saver.Window, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    UpdateWindow(Saver.Window);
+    const struct {
+        const char* name;
+        UINT flags;
+        bool lost;
+    } cases[] = {
+        {"the frame timer's invalidation", RDW_INVALIDATE, false},
+        {"an expose", RDW_INVALIDATE | RDW_ERASE | RDW_FRAME, true},
+        {"the frame timer's again", RDW_INVALIDATE, false},
+    };
+    for (const auto& c : cases) {
+        Frame.ViewLost = false;
+        RedrawWindow(Saver.Window, nullptr, nullptr, c.flags);
+        const int32_t frames = Frame.FrameCount;
+        UpdateWindow(Saver.Window);
+        EXPECT_EQ(Frame.FrameCount, frames + 1) << c.name;
+        EXPECT_EQ(Frame.ViewLost, c.lost) << c.name;
+        EXPECT_FALSE(GetUpdateRect(Saver.Window, nullptr, FALSE)) << c.name << ": left to paint again";
+    }
+}
+
 TEST_F(SaverWindowTest, ASecondCloseDoesNothing)
 {
     SetWindowPos(Saver.Window, nullptr, 0, 0, 160, 120, SWP_NOMOVE | SWP_NOZORDER);
