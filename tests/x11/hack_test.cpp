@@ -408,6 +408,7 @@ struct PixelCase {
     const char* name;
     HackRun run;
     bool shm;
+    const char* form = nullptr;  // an option for the way of copying
 };
 
 class SamePixels : public HackTest, public ::testing::WithParamInterface<PixelCase> {};
@@ -422,6 +423,8 @@ TEST_P(SamePixels, AsTheSoftwareRun)
     args.push_back(Hex(win));
     if (!c.shm)
         args.push_back("-no-shm");
+    if (c.form != nullptr)
+        args.push_back(c.form);
     Start(args);
     EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, MustComeMs), 0u);
     XDestroyWindow(Dpy, win);
@@ -441,7 +444,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"Overlay", {2, 13, 90, 800, 600, true, false, true}, true},
                       PixelCase{"OverlayNoShm", {2, 13, 90, 317, 211, true, false, true}, false},
                       // Through the whole first morph and into the second figure.
-                      PixelCase{"LongRun", {4, 50, 400, 800, 600, true, true, false}, true}),
+                      PixelCase{"LongRun", {4, 50, 400, 800, 600, true, true, false}, true},
+                      // The squares filled on the window, as on a large screen.
+                      PixelCase{"Fills800x600", {7, 16, 150, 800, 600, true, false, false}, true, "-put-fills"},
+                      PixelCase{"FillsOverlay", {2, 13, 90, 317, 211, true, false, true}, true, "-put-fills"},
+                      PixelCase{"FillsLongRun", {4, 50, 400, 800, 600, true, true, false}, true, "-put-fills"}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
 
 // On the real clock the overlay's figure changes from frame to frame: what the
@@ -554,28 +561,33 @@ TEST_F(HackTest, ResizeFillsTheNewSize)
 // new size, overlay and all, without a step, and an exposure brings it back.
 TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
 {
-    const HackRun run = {5, 16, 80, 400, 300, true, false, true};
-    const Window win = MakeWindow(run.w, run.h, 640, 480);
-    std::vector<std::string> args = RunArgs(run);
-    args.insert(args.end(), {"-window-id", Hex(win)});
-    Start(args);
-    ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), MustComeMs), 0u);
-    for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
-        const auto [w, h] = size;
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        // The software run's last frame, drawn again at the new size.
-        Reference(run);
-        ResizeRun(w, h);
-        RedrawFrame(DrawFpsOverlay);
-        const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
-        XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
-        XSync(Dpy, False);
-        EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the resize";
-        XClearArea(Dpy, win, 0, 0, 0, 0, True);
-        XSync(Dpy, False);
-        EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the exposure";
+    // Put from shared memory, and filled.
+    for (const char* form : {"-no-fills", "-put-fills"}) {
+        SCOPED_TRACE(form);
+        const HackRun run = {5, 16, 80, 400, 300, true, false, true};
+        const Window win = MakeWindow(run.w, run.h, 640, 480);
+        std::vector<std::string> args = RunArgs(run);
+        args.insert(args.end(), {"-window-id", Hex(win), form});
+        Hack& hack = Start(args);
+        ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), MustComeMs), 0u);
+        for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
+            const auto [w, h] = size;
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            // The software run's last frame, drawn again at the new size.
+            Reference(run);
+            ResizeRun(w, h);
+            RedrawFrame(DrawFpsOverlay);
+            const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
+            XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            XSync(Dpy, False);
+            EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the resize";
+            XClearArea(Dpy, win, 0, 0, 0, 0, True);
+            XSync(Dpy, False);
+            EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the exposure";
+        }
+        StopHack(hack);
+        XDestroyWindow(Dpy, win);
     }
-    XDestroyWindow(Dpy, win);
 }
 
 // ---- Exits ---------------------------------------------------------------------
@@ -937,6 +949,29 @@ void RunRelay(Relay& r)
     close(serverFd);
 }
 
+// The relay open, with its connection to the server and the opcode of the
+// shared-memory requests it looks for.
+::testing::AssertionResult ReadyRelay(Relay& r)
+{
+    if (!OpenRelay(r))
+        return ::testing::AssertionFailure() << "no display number free for the relay";
+    r.serverFd = ConnectToServer();
+    if (r.serverFd < 0)
+        return ::testing::AssertionFailure() << "no local connection to the display that DISPLAY names ("
+                                             << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") << ")";
+    int event, error;
+    if (!XQueryExtension(Dpy, "MIT-SHM", &r.shmOpcode, &event, &error))
+        return ::testing::AssertionFailure() << "the server has no MIT-SHM";
+    return ::testing::AssertionSuccess();
+}
+
+void StopRelay(Relay& r)
+{
+    r.stop = true;
+    r.thread.join();
+    close(r.listenFd);
+}
+
 // The segment of each shared-memory image is marked for removal before the server
 // is first asked anything about it: a SIGKILL while the hack waits for the server to
 // attach it, at the start or after a resize, leaves nothing.
@@ -945,12 +980,7 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
     for (int holdAt : {1, 2}) {
         SCOPED_TRACE(holdAt == 1 ? "the first image" : "the image after a resize");
         Relay relay;
-        ASSERT_TRUE(OpenRelay(relay));
-        relay.serverFd = ConnectToServer();
-        ASSERT_GE(relay.serverFd, 0) << "no local connection to the display that DISPLAY names ("
-                                     << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") << ")";
-        int event, error;
-        ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+        ASSERT_TRUE(ReadyRelay(relay));
         relay.holdAt = holdAt;
         const Window win = MakeWindow(640, 480);
         Hack& h = Start({"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win), "-delay", "5000"});
@@ -972,9 +1002,7 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         kill(pid, SIGKILL);
         EXPECT_NE(WaitForExit(h, MustComeMs), -1);
         EXPECT_EQ(SegmentStates(pid).size(), 0u) << "a segment outlived the kill";
-        relay.stop = true;
-        relay.thread.join();
-        close(relay.listenFd);
+        StopRelay(relay);
         for (const SegmentState& seg : SegmentStates(pid))
             shmctl(seg.id, IPC_RMID, nullptr);
         XDestroyWindow(Dpy, win);
@@ -989,11 +1017,7 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
     for (bool each : {false, true}) {
         SCOPED_TRACE(each ? "-sync-each" : "the default");
         Relay relay;
-        ASSERT_TRUE(OpenRelay(relay));
-        relay.serverFd = ConnectToServer();
-        ASSERT_GE(relay.serverFd, 0);
-        int event, error;
-        ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+        ASSERT_TRUE(ReadyRelay(relay));
         const Window win = MakeWindow(320, 240);
         std::vector<std::string> args = {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win),
                                          "-frames", std::to_string(Frames), "-delay", "0", "-count-puts"};
@@ -1010,9 +1034,7 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
             EXPECT_LE(relay.waits, Frames / FramesPerSync + 8) << "round trips for " << Frames << " frames";
         kill(h.pid, SIGTERM);
         WaitForExit(h, MustComeMs);
-        relay.stop = true;
-        relay.thread.join();
-        close(relay.listenFd);
+        StopRelay(relay);
         XDestroyWindow(Dpy, win);
     }
 }
@@ -1025,11 +1047,7 @@ TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
     const HackRun run = {3, 16, 20, 320, 240, true, false, false};
     const std::vector<uint32_t> want = InScreenFormat(Reference(run));
     Relay relay;
-    ASSERT_TRUE(OpenRelay(relay));
-    relay.serverFd = ConnectToServer();
-    ASSERT_GE(relay.serverFd, 0);
-    int event, error;
-    ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+    ASSERT_TRUE(ReadyRelay(relay));
     const Window win = MakeWindow(run.w, run.h);
     std::vector<std::string> args = RunArgs(run);
     args.insert(args.end(), {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win)});
@@ -1050,9 +1068,7 @@ TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
     XSync(Dpy, False);
     relay.held = false;
     EXPECT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << "the second exposure was not answered";
-    relay.stop = true;
-    relay.thread.join();
-    close(relay.listenFd);
+    StopRelay(relay);
     XDestroyWindow(Dpy, win);
 }
 
