@@ -17,7 +17,8 @@
 //      (invalidate, sleep FramePeriodMs, again). Each frame is one call,
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
 //      (drawn into the buffer, unless the buffer holds it still), one step of the
-//      animation drawn, and what to copy. The host copies that, and nothing else, to its window.
+//      animation drawn, and what to copy. The host copies that, and nothing else, to
+//      its window.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
 //   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
