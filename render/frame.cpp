@@ -261,6 +261,23 @@ uint32_t FrameWait(FramePacing& pacing, uint32_t now, uint32_t period)
     return 0;
 }
 
+FrameBudget BudgetOf(uint32_t frames)
+{
+    return FrameBudget{frames, frames == 0};
+}
+
+bool FramesRemain(const FrameBudget& budget)
+{
+    return budget.Endless || budget.Left > 0;
+}
+
+bool CountFrame(FrameBudget& budget)
+{
+    if (budget.Endless || budget.Left == 0)
+        return false;
+    return --budget.Left == 0;
+}
+
 int FpsText(char* text)
 {
     int length = FpsDigits(text);

@@ -148,6 +148,18 @@ struct FramePacing {
 // frame that the host runs next counts as started at now.
 uint32_t FrameWait(FramePacing& pacing, uint32_t now, uint32_t period);
 
+// A self-pacing host's run of a given number of frames (-frames N; 0 asks for no
+// end): it draws while FramesRemain, and counts each frame it drew with CountFrame.
+// Past the last frame the picture stays (step 3's still).
+struct FrameBudget {
+    uint32_t Left = 0;
+    bool Endless = true;
+};
+FrameBudget BudgetOf(uint32_t frames);
+bool FramesRemain(const FrameBudget& budget);
+// True for the run's last frame (never for an endless run).
+bool CountFrame(FrameBudget& budget);
+
 // The overlay's text, the average frame rate since StartAnimation on the host's
 // clock followed by " кадр/с" in UTF-8 (empty in the millisecond of the start), into
 // text (OverlayTextSize characters); returns its length in bytes.

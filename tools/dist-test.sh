@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# make test-dist: the release files in build/dist as a user meets them, the seven
+# make test-dist: the release files in build/dist as a user meets them, the eight
 # checks side by side (each on X servers and in folders of its own), then a summary.
 #   zip      tests/dist/zip_test.sh: the zip in a fresh Wine prefix
 #   package  tests/dist/package_test.sh: lintian, apt, dpkg -i and -P in a scratch root
@@ -9,6 +9,8 @@
 #   page     tests/web/page_test.mjs: the page from that folder, its still as the native render
 #   setup    tests/dist/setup_test.sh: the setup program in a fresh Wine prefix
 #   checks   tests/dist/checks_test.mjs: Lighthouse and axe-core on the page and README.html
+#   release-files  tests/dist/release_files_test.py: the read-me's HTML and pictures made
+#            from a small tree of its own
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,7 +29,8 @@ node tests/web/page_test.mjs "$dist/index.html" "$native/tools/zentrix-tool" >"$
 bash tests/dist/setup_test.sh "$setup" build/win32 >"$logs/setup" 2>&1 & pids[4]=$!
 bash tests/dist/wayland_package_test.sh "$wayland_deb" "$native" >"$logs/wayland-package" 2>&1 & pids[5]=$!
 node tests/dist/checks_test.mjs "$dist" build/npm >"$logs/checks" 2>&1 & pids[6]=$!
-names=(zip package links page setup wayland-package checks)
+/usr/bin/python3 tests/dist/release_files_test.py >"$logs/release-files" 2>&1 & pids[7]=$!
+names=(zip package links page setup wayland-package checks release-files)
 passed=0 failed=0
 for i in "${!names[@]}"; do
   if wait "${pids[$i]}"; then

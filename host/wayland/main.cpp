@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t CompositorVersion = 4, WmBaseVersion = 2, DecorationVersion = 1;
 int SignalFd = -1;
-uint32_t FramesLeft = 0;  // with -frames
+FrameBudget Budget;  // -frames
 
 void OnPing(void*, xdg_wm_base* base, uint32_t serial)
 {
@@ -117,8 +117,7 @@ void Wait(int timeoutMs)
             continue;
         }
         RunFrame(*c);
-        if (FramesLeft > 0)
-            --FramesLeft;
+        CountFrame(Budget);
     }
 }
 
@@ -143,7 +142,7 @@ bool CatchSignals()
 
 bool Drawing()
 {
-    return Options.frames == 0 || FramesLeft > 0;
+    return FramesRemain(Budget);
 }
 
 void ConnectionLost()
@@ -220,10 +219,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zentrix-wayland: no output is named '%s' (outputs:", Options.output);
         for (const Cover* c : Covers)
             std::fprintf(stderr, " %s", c->name[0] != '\0' ? c->name : "(unnamed)");
-        std::fprintf(stderr, ")\n");
+        std::fprintf(stderr, "%s)\n", Covers.count == 0 ? " none" : "");
         return 1;
     }
-    FramesLeft = Options.frames;
+    Budget = BudgetOf(Options.frames);
     TickStepMs = Options.tickStep;
     StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     MakeToplevels();

@@ -223,8 +223,10 @@ void MakeToplevels()
 
 bool ChooseCloud(const char* name)
 {
+    // With no output yet, the first to come takes the cloud; a name none has is
+    // refused as where there are others.
     if (Covers.count == 0)
-        return true;
+        return name == nullptr;
     for (Cover* c : Covers)
         if (name != nullptr && std::strcmp(c->name, name) == 0) {
             c->cloud = true;

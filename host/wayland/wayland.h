@@ -152,7 +152,7 @@ bool RemoveOutput(uint32_t global);
 // The toplevels for every output known so far, after the start's round trips.
 void MakeToplevels();
 // Picks the cover of the cloud: the one named, else the first. False when a name
-// was given and no output has it.
+// was given and no output has it, none at all included.
 bool ChooseCloud(const char* name);
 // The device-pixel size a configured cover's buffer takes.
 void CoverSize(const Cover& c, int32_t& width, int32_t& height);

@@ -32,7 +32,7 @@ Window TheWindow = 0;
 bool OwnWindow = false;
 Atom DeleteWindowAtom = 0;
 ImageTarget Target = {};
-uint32_t FramesLeft = 0;  // with -frames
+FrameBudget Budget;  // -frames
 // Gathered while the queue is read, acted on once it is empty: a drag of the
 // window's edge sends many sizes, of which only the last one counts.
 int WantedWidth = 0, WantedHeight = 0;
@@ -294,7 +294,7 @@ void WaitForEvents(int64_t timeoutUs)
             XNextEvent(TheDisplay, &e);
             HandleEvent(e);
         }
-        const bool drawing = Options.frames == 0 || FramesLeft > 0;
+        const bool drawing = FramesRemain(Budget);
         if (WantedWidth != FrameBuffer.width || WantedHeight != FrameBuffer.height) {
             Resize(WantedWidth, WantedHeight);
             // Past the last frame the new buffer gets that frame again, at its size.
@@ -318,7 +318,7 @@ void WaitForEvents(int64_t timeoutUs)
             continue;
         }
         PaintFrame();
-        if (FramesLeft > 0 && --FramesLeft == 0 && Options.countPuts)
+        if (CountFrame(Budget) && Options.countPuts)
             ReportPuts();
     }
 }
@@ -367,7 +367,7 @@ int main(int argc, char** argv)
     if (!CanShowFrame(Target))
         return 1;
     TickStepMs = Options.tickStep;
-    FramesLeft = Options.frames;
+    Budget = BudgetOf(Options.frames);
     StartSaver(SaverStart{Shared, Options.haveSeed ? Options.seed : ClockSeed(), HostTickCount, 0});
     WantedWidth = width;
     WantedHeight = height;

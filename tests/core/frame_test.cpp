@@ -480,6 +480,30 @@ TEST(HostContract, PacingIsOnePeriodAfterTheLastStart)
         EXPECT_EQ(FrameWait(unpaced, now, 0), 0u) << "a period of 0 is always due";
 }
 
+TEST(HostContract, AFrameBudgetEndsAfterItsFramesOnlyOnce)
+{
+    // Counted a few times past the end: the run goes on before each of its frames,
+    // the last one is told once, and the count stays at 0 rather than wrap.
+    for (const uint32_t frames : {1u, 3u}) {
+        FrameBudget budget = BudgetOf(frames);
+        for (uint32_t n = 1; n <= frames + 3; ++n) {
+            EXPECT_EQ(FramesRemain(budget), n <= frames) << n << " of " << frames;
+            EXPECT_EQ(CountFrame(budget), n == frames) << n << " of " << frames;
+        }
+        EXPECT_EQ(budget.Left, 0u);
+    }
+    FrameBudget most = BudgetOf(0xFFFFFFFFu);
+    for (int n = 0; n < 5; ++n)
+        EXPECT_FALSE(CountFrame(most));
+    EXPECT_TRUE(FramesRemain(most));
+    EXPECT_EQ(most.Left, 0xFFFFFFFAu);
+    FrameBudget endless = BudgetOf(0);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_TRUE(FramesRemain(endless));
+        EXPECT_FALSE(CountFrame(endless)) << "no last frame without -frames";
+    }
+}
+
 TEST(HostContract, CopiesAreCountedApartFromTheWholeOnes)
 {
     const Rect rects[] = {{0, 0, 3, 3}, {10, 10, 20, 15}};

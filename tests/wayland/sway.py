@@ -22,7 +22,8 @@ START_SECONDS = 60  # a busy machine has taken long to bring sway up
 
 class Sway:
     def __init__(self, outputs, modes=(), scales=()):
-        """outputs headless outputs; modes and scales: "NAME WxH" and "NAME S" lines."""
+        """outputs headless outputs (with none, no keyboard or pointer either); modes and
+        scales: "NAME WxH" and "NAME S" lines."""
         for tool in ("sway", "swaymsg", "grim", "wtype", "wayvnc"):
             if shutil.which(tool) is None:
                 raise RuntimeError(f"{tool} is not installed (tools/setup.sh native-test)")
@@ -58,9 +59,11 @@ class Sway:
         self.vnc = None
         try:
             self._wait_up(outputs)
-            self.vnc = subprocess.Popen(self.as_user + ["wayvnc", "-u", os.path.join(self.run_dir, "vnc")],
-                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-            self.wait_for(lambda: self.seat_capabilities() == 3, "the seat's keyboard and pointer")
+            # The keyboard and pointer are wayvnc's, which needs an output to show.
+            if outputs > 0:
+                self.vnc = subprocess.Popen(self.as_user + ["wayvnc", "-u", os.path.join(self.run_dir, "vnc")],
+                                            env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+                self.wait_for(lambda: self.seat_capabilities() == 3, "the seat's keyboard and pointer")
         except BaseException:
             self.stop()
             raise
@@ -105,8 +108,9 @@ class Sway:
         env.update(extra)
         return env
 
-    def run(self, *args, check=True):
-        return subprocess.run(list(args), env=self.client_env(), check=check, capture_output=True, text=True)
+    def run(self, *args, check=True, timeout=None):
+        return subprocess.run(list(args), env=self.client_env(), check=check, capture_output=True, text=True,
+                              timeout=timeout)
 
     def msg(self, *args):
         out = self.run("swaymsg", *args).stdout

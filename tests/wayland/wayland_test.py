@@ -375,10 +375,14 @@ class Wayland(unittest.TestCase):
                 r = subprocess.run([CLIENT, *args], capture_output=True, text=True, env={})
                 self.assertEqual((r.returncode, len(r.stderr.splitlines())), (1, 1), r.stderr)
                 self.assertIn(says, r.stderr)
-        sway = self.start_sway(modes=MODES)
-        r = sway.run(CLIENT, "-output", "HEADLESS-9", check=False)
-        self.assertEqual((r.returncode, len(r.stderr.splitlines())), (1, 1), r.stderr)
-        self.assertIn("no output is named 'HEADLESS-9' (outputs: HEADLESS-1 HEADLESS-2)", r.stderr)
+        # A name that no output has, with outputs and with none at all.
+        for outputs, name, listed in ((2, "HEADLESS-9", "HEADLESS-1 HEADLESS-2"), (0, "HEADLESS-1", "none")):
+            with self.subTest(outputs=outputs):
+                sway = self.start_sway(outputs, modes=MODES[:outputs])
+                r = sway.run(CLIENT, "-output", name, check=False, timeout=60)  # a fault only
+                self.assertEqual((r.returncode, len(r.stderr.splitlines())), (1, 1), r.stderr)
+                self.assertIn(f"no output is named '{name}' (outputs: {listed})", r.stderr)
+                sway.stop()
 
     def test_help_and_man_page(self):
         """-help and the man page name the same options."""

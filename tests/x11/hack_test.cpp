@@ -937,6 +937,29 @@ void RunRelay(Relay& r)
     close(serverFd);
 }
 
+// The relay open, with its connection to the server and the opcode of the
+// shared-memory requests it looks for.
+::testing::AssertionResult ReadyRelay(Relay& r)
+{
+    if (!OpenRelay(r))
+        return ::testing::AssertionFailure() << "no display number free for the relay";
+    r.serverFd = ConnectToServer();
+    if (r.serverFd < 0)
+        return ::testing::AssertionFailure() << "no local connection to the display that DISPLAY names ("
+                                             << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") << ")";
+    int event, error;
+    if (!XQueryExtension(Dpy, "MIT-SHM", &r.shmOpcode, &event, &error))
+        return ::testing::AssertionFailure() << "the server has no MIT-SHM";
+    return ::testing::AssertionSuccess();
+}
+
+void StopRelay(Relay& r)
+{
+    r.stop = true;
+    r.thread.join();
+    close(r.listenFd);
+}
+
 // The segment of each shared-memory image is marked for removal before the server
 // is first asked anything about it: a SIGKILL while the hack waits for the server to
 // attach it, at the start or after a resize, leaves nothing.
@@ -945,12 +968,7 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
     for (int holdAt : {1, 2}) {
         SCOPED_TRACE(holdAt == 1 ? "the first image" : "the image after a resize");
         Relay relay;
-        ASSERT_TRUE(OpenRelay(relay));
-        relay.serverFd = ConnectToServer();
-        ASSERT_GE(relay.serverFd, 0) << "no local connection to the display that DISPLAY names ("
-                                     << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "unset") << ")";
-        int event, error;
-        ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+        ASSERT_TRUE(ReadyRelay(relay));
         relay.holdAt = holdAt;
         const Window win = MakeWindow(640, 480);
         Hack& h = Start({"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win), "-delay", "5000"});
@@ -972,9 +990,7 @@ TEST_F(HackTest, SegmentsAreMarkedForRemovalBeforeTheServerSeesThem)
         kill(pid, SIGKILL);
         EXPECT_NE(WaitForExit(h, MustComeMs), -1);
         EXPECT_EQ(SegmentStates(pid).size(), 0u) << "a segment outlived the kill";
-        relay.stop = true;
-        relay.thread.join();
-        close(relay.listenFd);
+        StopRelay(relay);
         for (const SegmentState& seg : SegmentStates(pid))
             shmctl(seg.id, IPC_RMID, nullptr);
         XDestroyWindow(Dpy, win);
@@ -989,11 +1005,7 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
     for (bool each : {false, true}) {
         SCOPED_TRACE(each ? "-sync-each" : "the default");
         Relay relay;
-        ASSERT_TRUE(OpenRelay(relay));
-        relay.serverFd = ConnectToServer();
-        ASSERT_GE(relay.serverFd, 0);
-        int event, error;
-        ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+        ASSERT_TRUE(ReadyRelay(relay));
         const Window win = MakeWindow(320, 240);
         std::vector<std::string> args = {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win),
                                          "-frames", std::to_string(Frames), "-delay", "0", "-count-puts"};
@@ -1010,9 +1022,7 @@ TEST_F(HackTest, WaitsForTheServerOnlyEveryFewFrames)
             EXPECT_LE(relay.waits, Frames / FramesPerSync + 8) << "round trips for " << Frames << " frames";
         kill(h.pid, SIGTERM);
         WaitForExit(h, MustComeMs);
-        relay.stop = true;
-        relay.thread.join();
-        close(relay.listenFd);
+        StopRelay(relay);
         XDestroyWindow(Dpy, win);
     }
 }
@@ -1025,11 +1035,7 @@ TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
     const HackRun run = {3, 16, 20, 320, 240, true, false, false};
     const std::vector<uint32_t> want = InScreenFormat(Reference(run));
     Relay relay;
-    ASSERT_TRUE(OpenRelay(relay));
-    relay.serverFd = ConnectToServer();
-    ASSERT_GE(relay.serverFd, 0);
-    int event, error;
-    ASSERT_TRUE(XQueryExtension(Dpy, "MIT-SHM", &relay.shmOpcode, &event, &error));
+    ASSERT_TRUE(ReadyRelay(relay));
     const Window win = MakeWindow(run.w, run.h);
     std::vector<std::string> args = RunArgs(run);
     args.insert(args.end(), {"-display", ":" + std::to_string(relay.display), "-window-id", Hex(win)});
@@ -1050,9 +1056,7 @@ TEST_F(HackTest, AnExposureReadDuringARoundTripIsSeen)
     XSync(Dpy, False);
     relay.held = false;
     EXPECT_EQ(WaitForPicture(win, run.w, run.h, want, MustComeMs), 0u) << "the second exposure was not answered";
-    relay.stop = true;
-    relay.thread.join();
-    close(relay.listenFd);
+    StopRelay(relay);
     XDestroyWindow(Dpy, win);
 }
 

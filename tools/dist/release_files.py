@@ -45,13 +45,20 @@ def make_zip(out, entries):
 def readme_html(out_dir, sources):
     for source in sources:
         out = os.path.join(out_dir, os.path.splitext(source)[0] + ".html")
-        os.makedirs(os.path.dirname(out), exist_ok=True)
         page = page_html(source)
-        with open(out, "w", encoding="utf-8", newline="\n") as f:
-            f.write(page)
-        # The pictures the page shows, at the same place relative to it.
+        # The pictures the page shows, at the same place relative to it: only pictures
+        # of the tree, since one above it (or at an absolute path) would be copied to
+        # the same place above the release's folder.
+        pictures = []
         for picture in sorted(set(re.findall(r'<img [^>]*src="([^":]+)"', page))):
             path = os.path.normpath(os.path.join(os.path.dirname(source), picture))
+            if os.path.isabs(path) or path == os.pardir or path.startswith(os.pardir + os.sep):
+                sys.exit(f"release_files: {source} shows {picture}, which is not in the source tree")
+            pictures.append(path)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        with open(out, "w", encoding="utf-8", newline="\n") as f:
+            f.write(page)
+        for path in pictures:
             target = os.path.join(out_dir, path)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(path, target)

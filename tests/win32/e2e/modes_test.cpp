@@ -237,7 +237,8 @@ TEST_P(PreviewWithoutWindow, SaysTheWindowCannotBeMade)
         arguments = "/p " + std::to_string(reinterpret_cast<uintptr_t>(named));
     saver = StartSaver(arguments);
     HWND box = WaitForTopWindow(saver.id, "#32770", StartLimit);
-    ASSERT_NE(box, nullptr) << "no message box";
+    ASSERT_NE(box, nullptr) << "no message box; the saver " << (StillRunning(saver) ? "still runs" : "has ended")
+                            << " with " << TopWindowsOf(saver.id).size() << " windows of its own";
     EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"Невозможно создать окно !");
     EXPECT_EQ(TextOf(box), L"");
     EXPECT_TRUE(StillRunning(saver, 300)) << "the box must wait for its answer";

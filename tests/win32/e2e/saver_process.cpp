@@ -95,9 +95,11 @@ void StopSaver(SaverProcess& saver)
 {
     if (saver.process == nullptr)
         return;
+    // Gone before the next test starts one: a saver that finds another running
+    // ends at once.
     if (WaitForSingleObject(saver.process, 0) != WAIT_OBJECT_0) {
         TerminateProcess(saver.process, 1);
-        WaitForSingleObject(saver.process, 5000);
+        WaitForSingleObject(saver.process, EventLimit);
     }
     CloseHandle(saver.process);
     saver = SaverProcess{};
