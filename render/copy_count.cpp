@@ -13,6 +13,7 @@ void CountCopy(CopyCount& count, const FrameCopy& copy)
                   uint64_t(copy.rects[i].bottom - copy.rects[i].top);
     ++count.frames;
     count.copies += static_cast<uint64_t>(copy.count);
+    count.filled += static_cast<uint64_t>(copy.erasedCount) + static_cast<uint64_t>(copy.drawnCount);
     count.pixels += pixels;
     count.most = pixels > count.most ? pixels : count.most;
 }

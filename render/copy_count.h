@@ -10,9 +10,11 @@
 
 struct CopyCount {
     // The frames that copied everything, and those that copied only their changes
-    // with their copies, their pixels and the most pixels of one of them.
+    // with their copies, their pixels and the most pixels of one of them, and the
+    // squares they filled (CopyForm::Fills).
     uint64_t whole = 0;
     uint64_t frames = 0, copies = 0, pixels = 0, most = 0;
+    uint64_t filled = 0;
 };
 
 // Adds one frame's copy to count.

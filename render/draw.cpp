@@ -136,6 +136,7 @@ bool ProjectPoint(Point3 p, ScreenPoint& s)
 void PlotPoint(ScreenPoint s, Colour colour)
 {
     const int32_t side = Shared.PreviewMode ? 1 : SquareSide;
+    Drawing.PointsKept = false;  // its squares' pixels are not in LastPoints
     const Rect square = {s.x, s.y, s.x + side, s.y + side};
     FillPixels(Host.BackBuffer, square, SwapRedBlue(colour) | Host.PixelBits);
     // A pass plots at most CloudSize squares; a test's loose plots beyond are
@@ -291,18 +292,39 @@ ZX_FIELD_BY_FIELD void PlotProjected(const Projected* points, int32_t count)
     Drawing.PlottedIn = buffer;
 }
 
+// The last pass's points as its first loop left them, kept (rather than on the
+// stack, at no cost to the pass) for the pixels of its squares (PlottedPixels).
+Projected LastPoints[CloudSize];
+int32_t LastPointCount = 0;
+
 template <bool XYOnly>
 void DrawPoints(const RotationTerms& terms)
 {
-    Projected points[CloudSize];
-    const int32_t count = ProjectPoints<XYOnly>(terms, points);
+    LastPointCount = ProjectPoints<XYOnly>(terms, LastPoints);
+    Drawing.PointsKept = true;
     if (Shared.PreviewMode)
-        PlotProjected<1>(points, count);
+        PlotProjected<1>(LastPoints, LastPointCount);
     else
-        PlotProjected<SquareSide>(points, count);
+        PlotProjected<SquareSide>(LastPoints, LastPointCount);
 }
 
 }  // namespace
+
+int32_t PlottedPixels(uint32_t* pixels)
+{
+    if (!Drawing.PointsKept)
+        return -1;
+    // The second loop's test: a point inside the buffer lies near the centre too, so
+    // the points it plotted are those near the centre, in their order.
+    int32_t count = 0;
+    for (int32_t i = 0; i < LastPointCount; ++i) {
+        const Projected& p = LastPoints[i];
+        if (IsNearCentre(static_cast<int32_t>(static_cast<uint32_t>(p.x) - uint32_t(Drawing.CenterX))) &&
+            IsNearCentre(static_cast<int32_t>(static_cast<uint32_t>(p.y) - uint32_t(Drawing.CenterY))))
+            pixels[count++] = static_cast<uint32_t>(p.pair);
+    }
+    return count == Drawing.PlottedCount ? count : -1;
+}
 
 void DrawCloud()
 {

@@ -37,6 +37,11 @@ Rect ErasedSquares[CloudSize];
 Rect Pieces[MaxChangedPieces];
 // The changes of the last SaverFrame, whose rectangles its copy may point to.
 FrameChanges LastChanges = {};
+// The squares of the form Fills for the last SaverFrame, inside the view: the erased
+// ones, the drawn ones sorted by pixel with their pixels.
+Rect FillErased[CloudSize];
+Rect FillDrawn[CloudSize];
+uint32_t FilledPixels[CloudSize];
 static_assert(MaxChangedPieces >= 2 * CloudSize + 1, "room for every square and the box");
 static_assert(MaxChangedPixels == 4 * SquareSide * SquareSide * CloudSize, "four clouds of squares");
 
@@ -148,6 +153,110 @@ int64_t GatherPieces(int& count)
     return pixels;
 }
 
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
+// The indices 0 to n - 1 into order by the byte that byteOf gives each, in their
+// order within one byte; those of byte b are order[bounds[b]] to
+// order[bounds[b + 1] - 1].
+template <class ByteOf>
+void OrderByByte(int n, int32_t* order, int32_t (&bounds)[257], ByteOf byteOf)
+{
+    int32_t next[256];
+    for (int32_t& b : bounds)
+        b = 0;
+    for (int i = 0; i < n; ++i)
+        ++bounds[byteOf(i) + 1];
+    for (int b = 0; b < 256; ++b) {
+        bounds[b + 1] += bounds[b];
+        next[b] = bounds[b];
+    }
+    for (int i = 0; i < n; ++i)
+        order[next[byteOf(i)]++] = i;
+}
+
+// The rows of the bands by which overlapping squares are found: 4.
+constexpr int BandShift = 2;
+
+// The form Fills of the frame just drawn, into copy: false, with copy left alone,
+// where the last drawing's pixels are not known or its rectangles would not fit in
+// Pieces (a cloud bunched into one spot).
+bool GatherFills(FrameCopy& copy)
+{
+    uint32_t plottedPixels[CloudSize];
+    const int32_t plotted = PlottedPixels(plottedPixels);
+    if (plotted < 0)
+        return false;
+    int erased = 0;
+    for (int32_t i = 0; i < Frame.ErasedCount; ++i) {
+        const Rect r = ClipToView(ErasedSquares[i]);
+        if (!IsEmpty(r))
+            FillErased[erased++] = r;
+    }
+    Rect drawn[CloudSize];
+    uint32_t pixels[CloudSize];
+    int n = 0;
+    for (int32_t i = 0; i < plotted; ++i) {
+        drawn[n] = ClipToView(PlottedSquares[i]);
+        pixels[n] = plottedPixels[i];
+        n += IsEmpty(drawn[n]) ? 0 : 1;
+    }
+    // Sorted by the low byte of the pixel, a grey's byte.
+    int32_t order[CloudSize], bounds[257];
+    OrderByByte(n, order, bounds, [&](int i) { return pixels[i] & 0xFFu; });
+    for (int k = 0; k < n; ++k) {
+        FillDrawn[k] = drawn[order[k]];
+        FilledPixels[k] = pixels[order[k]];
+    }
+    int count = 0;
+    const auto add = [&](const Rect& r) {
+        if (IsEmpty(r))
+            return true;
+        if (count == MaxChangedPieces)
+            return false;
+        Pieces[count++] = r;
+        return true;
+    };
+    // The box as the buffer holds it: the erase blackened what of it the last
+    // frame's squares covered.
+    if (!IsEmpty(Frame.OverlayBox)) {
+        add(ClipToView(Frame.OverlayBox));
+    } else if (Frame.OverlayDrawn) {
+        for (int i = 0; i < erased; ++i)
+            add(Intersection(FillErased[i], Frame.OverlayShown));
+    }
+    // Where two squares of different pixels overlap, the later one's pixels, which a
+    // fill in another order would not give. Two squares that overlap lie in the same
+    // band of rows or in neighbouring ones, bands taller than a square, and so in the
+    // same bucket of bands or neighbouring ones (the bands' low byte).
+    static_assert(SquareSide < 1 << BandShift, "a square spans two bands at most");
+    OrderByByte(n, order, bounds, [&](int i) { return uint32_t(drawn[i].top >> BandShift) & 0xFFu; });
+    for (int b = 0; b < 256; ++b) {
+        const int next = (b + 1) & 0xFF;
+        for (int32_t u = bounds[b]; u < bounds[b + 1]; ++u) {
+            const int i = order[u];
+            const auto check = [&](int j) { return pixels[i] == pixels[j] || add(Intersection(drawn[i], drawn[j])); };
+            for (int32_t v = u + 1; v < bounds[b + 1]; ++v)
+                if (!check(order[v]))
+                    return false;
+            for (int32_t v = bounds[next]; v < bounds[next + 1]; ++v)
+                if (!check(order[v]))
+                    return false;
+        }
+    }
+    copy.count = count;
+    copy.rects = Pieces;
+    copy.erasedCount = erased;
+    copy.erased = FillErased;
+    copy.drawnCount = n;
+    copy.drawn = FillDrawn;
+    copy.pixels = FilledPixels;
+    return true;
+}
+
 // Not inlined, so that its arithmetic stays between the switches of the control word.
 __attribute__((noinline)) void FirstFigure()
 {
@@ -204,6 +313,8 @@ void RunOverlay(OverlayHook overlay, bool again)
 FrameCopy CopyOf(CopyForm form)
 {
     FrameCopy copy = {LastChanges.everything, 0, nullptr};
+    if (form == CopyForm::Fills && !copy.everything && GatherFills(copy))
+        return copy;
     copy.count = ChangedRects(LastChanges, copy.rects, form);
     return copy;
 }
@@ -377,6 +488,9 @@ int ChangedRects(const FrameChanges& c, const Rect*& rects, CopyForm form)
     rects = c.rects;
     if (c.everything)
         return 0;
+    // The squares are for SaverFrame to give; as rectangles, the cheaper.
+    if (form == CopyForm::Fills)
+        form = CopyForm::Cheaper;
     if (form == CopyForm::Rects)
         return c.count;
     int64_t rectsPixels = 0;

@@ -18,7 +18,9 @@
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
 //      (drawn into the buffer, unless the buffer holds it still), one step of the
 //      animation drawn, and what to copy. The host copies that, and nothing else, to
-//      its window.
+//      its window. A host that fills squares on its window more cheaply than it
+//      copies them (the X11 hack on a large screen) asks for CopyForm::Fills: it
+//      fills the frame's squares as FrameCopy gives them, then copies the rectangles.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
 //   4. Input: each key, button, wheel turn and pointer movement as a HostInput to
@@ -109,8 +111,10 @@ using OverlayHook = Rect (*)(const PixelBuffer& buffer, const char* text);
 // same choice for a window system whose every copy goes through its own checks and
 // locks before it moves the pixels into the window's memory, and which sends the
 // server the union of a frame's copies whatever they are (Wine): each copy counts
-// as WindowBlitPixels more.
-enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts, CheaperBlits };
+// as WindowBlitPixels more. Fills gives the frame's squares to fill beside the
+// rectangles to copy (FrameCopy), for a host whose fills cost less than copies;
+// where they cannot show the frame, the cheaper copy.
+enum class CopyForm { Cheaper, Rects, Pieces, CheaperPuts, CheaperBlits, Fills };
 // What one more put costs an X server (Xvfb, shared memory), in pixels put: more
 // than the 126 pieces of a frame at 800 x 600 cost against the 38,000 pixels of its
 // rectangles, less than the 164 at 1920 x 1080 against their 162,000
@@ -123,11 +127,22 @@ constexpr int64_t ServerPutPixels = 512;
 constexpr int64_t WindowBlitPixels = 1024;
 
 // What a host copies from its back buffer to its window after a frame: everything,
-// or count rectangles inside the view (good until the next frame).
+// or count rectangles inside the view (good until the next frame). In the form
+// Fills, first the squares, each inside the view: the erased ones filled with black
+// (the host's pixel bits), then the drawn ones each with its pixel, sorted so that
+// those of one pixel come together; the rectangles to copy after them hold every
+// part where two drawn squares of different pixels overlap and, of the overlay's
+// box, all of it where it changed or else where an erased square crossed it, so
+// that the drawn squares may be filled in any order.
 struct FrameCopy {
     bool everything;
     int count;
     const Rect* rects;
+    int erasedCount = 0;
+    const Rect* erased = nullptr;
+    int drawnCount = 0;
+    const Rect* drawn = nullptr;
+    const uint32_t* pixels = nullptr;  // each drawn square's
 };
 // One whole frame: BeginFrame, the overlay (none where null), DrawFrame, and the
 // changes in the form asked.

@@ -44,6 +44,9 @@ struct DrawingState {
     // The buffer that the last pass drew into, as it was then: where the corners
     // it kept (PlottedCorners) lie.
     PixelBuffer PlottedIn = {nullptr, 0, 0, 0};
+    // Whether the last squares were plotted by DrawCloud's pass, which keeps their
+    // points (PlottedPixels), rather than by PlotPoint.
+    bool PointsKept = false;
 };
 extern DrawingState Drawing;
 
@@ -52,6 +55,10 @@ extern DrawingState Drawing;
 // was when drawn). A pass plots at most CloudSize squares. Only the first
 // Drawing.PlottedCount mean anything, so the array needs no start value of its own.
 extern Rect PlottedSquares[CloudSize];
+
+// The pixel of each square of PlottedSquares, in their order, into pixels
+// (CloudSize of them): their number, or -1 where PlotPoint plotted them.
+int32_t PlottedPixels(uint32_t* pixels);
 
 Point3 RotatePoint(Point3 p);
 Colour ShadePoint(Point3 p);

@@ -12,14 +12,19 @@
 #   peer            the same program drawing the 200 squares with core Xlib, no
 #                   buffer (XFillRectangles black over the old squares, then one
 #                   XFillRectangles per grey level, one XFlush a frame)
-#   zentrix         the hack as XScreenSaver runs it (-root -fps)
+#   zentrix         the hack as XScreenSaver runs it (-root -fps): the changes put
+#                   from shared memory, on a screen of 4 million pixels or more the
+#                   squares filled
+#   zentrix-no-fills, zentrix-fills
+#                   the hack with -no-fills (put from shared memory at every size,
+#                   its way before fills) and -put-fills (fills at every size)
 #   zentrix-pieces, zentrix-sync-each, zentrix-no-shm, zentrix-bounds, zentrix-full
 #                   the hack with -put-pieces (the pieces unless the rectangles
 #                   are small), -sync-each (a round trip every frame),
 #                   -no-shm (XPutImage of the pieces), -put-bounds (the changes'
 #                   bounding rectangles), -full-put (the whole window every frame)
 #   Zentrix.scr     under Wine in a desktop of the same size
-# Then the copies and pixels the hack puts per frame, counted by the hack
+# Then the copies and pixels the hack puts per frame and the squares it fills, counted by the hack
 # (-count-puts) over 1000 frames on its test clock. A screenshot of each run, with
 # the frame rate in its overlay, goes to build/measure-x11/, the samples to
 # build/measure-x11/samples.txt. A process it cannot find fails the run.
@@ -82,7 +87,7 @@ out=$root/build/measure-x11
 mkdir -p "$out"
 sizes=${ZX_SIZES:-800x600 1920x1080 3840x2160}
 repeats=${ZX_MEASURE_REPEATS:-3}
-variants=${ZX_MEASURE_VARIANTS:-floor peer zentrix zentrix-pieces zentrix-sync-each zentrix-no-shm zentrix-bounds zentrix-full Zentrix.scr}
+variants=${ZX_MEASURE_VARIANTS:-floor peer zentrix zentrix-no-fills zentrix-fills zentrix-pieces zentrix-sync-each zentrix-no-shm zentrix-bounds zentrix-full Zentrix.scr}
 samples=$out/samples.txt
 : >"$samples"
 # The variants take turns, size by size, ZX_MEASURE_REPEATS times, each on a fresh
@@ -98,6 +103,8 @@ for size in $sizes; do
         floor) command=("$peer" -squares 0) ;;
         peer) command=("$peer") ;;
         zentrix) command=("$hack" -root -fps) ;;
+        zentrix-no-fills) command=("$hack" -root -fps -no-fills) ;;
+        zentrix-fills) command=("$hack" -root -fps -put-fills) ;;
         zentrix-sync-each) command=("$hack" -root -fps -sync-each) ;;
         zentrix-pieces) command=("$hack" -root -fps -put-pieces) ;;
         zentrix-bounds) command=("$hack" -root -fps -put-bounds) ;;
@@ -155,7 +162,7 @@ PY
 # What the hack puts in a frame of changes, as it counts it.
 echo
 for size in $sizes; do
-  for variant in "" -put-bounds; do
+  for variant in "" -no-fills -put-fills -put-bounds; do
     # After its frames the hack keeps showing the last one: it is stopped once it
     # has told its count.
     line=$("$root/tools/with-xvfb.sh" -screen "${size}x24" bash -c '

@@ -28,6 +28,8 @@ struct HackOptions : SaverOptions {
     bool fullPut = false;         // copy the whole window every frame
     bool putBounds = false;       // copy the changes' bounding rectangles, not the pieces
     bool putPieces = false;       // copy the pieces unless the rectangles are small
+    bool putFills = false;        // fill the squares at every size
+    bool noFills = false;         // put from shared memory at every size
     bool countPuts = false;       // after -frames, print the pixels put per frame
     bool syncEach = false;        // wait for the server after every frame
 };

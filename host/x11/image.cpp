@@ -1,8 +1,10 @@
 // The frame's image: an XImage in the window's pixel format, in a shared-memory
-// segment when the server can attach it (else plain memory and XPutImage), and for
-// visuals whose pixels are not 0x00rrggbb a buffer that is converted on the way.
-// Owns the image, its segment, FrameBuffer, the count of copies put and the frames
-// put since the last wait for the server. Main thread only.
+// segment when the server can attach it (else plain memory and XPutImage; for fills
+// plain memory in huge pages), and for visuals whose pixels are not 0x00rrggbb a
+// buffer that is converted on the way.
+// Owns the image, its segment, FrameBuffer, the fills' graphics contexts, the count
+// of copies put and the frames put since the last wait for the server. Main thread
+// only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include "host/x11/x11.h"
@@ -28,11 +31,20 @@ XShmSegmentInfo Segment = {};
 bool HaveSegment = false;
 // Converted visuals only: the frame as the core draws it.
 bool Direct = true;
-uint32_t* Converted = nullptr;  // calloc'd
+uint32_t* Converted = nullptr;  // ImageMemory's
 
 int ShmMajorOpcode = -1;
 // Frames put since the last wait for the server.
 int FramesSinceSync = 0;
+// The fills' graphics contexts, one for each low byte of a buffer pixel (a grey's
+// byte) with the pixel that it fills now, and black; made on first use.
+struct FillContext {
+    GC gc = nullptr;
+    uint32_t pixel = 0;
+};
+FillContext FillContexts[256];
+GC BlackContext = nullptr;
+XRectangle FillRects[CloudSize];
 bool AttachFailed = false;
 
 int TrapAttachError(Display*, XErrorEvent* error)
@@ -129,6 +141,22 @@ XImage* MakeShmImage(int32_t w, int32_t h)
     return image;
 }
 
+// Memory for a frame's image of bytes: for fills in huge pages where the kernel
+// grants them (the squares' rows, a page apart, then share a few pages), all zero.
+char* ImageMemory(size_t bytes)
+{
+    if (!Target.fills)
+        return static_cast<char*>(std::calloc(bytes, 1));
+    constexpr size_t HugePage = size_t(2) << 20;
+    const size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+    char* memory = static_cast<char*>(std::aligned_alloc(HugePage, rounded));
+    if (memory != nullptr) {
+        madvise(memory, rounded, MADV_HUGEPAGE);
+        std::memset(memory, 0, bytes);
+    }
+    return memory;
+}
+
 XImage* MakePlainImage(int32_t w, int32_t h)
 {
     XImage* image = XCreateImage(Target.display, Target.visual, static_cast<unsigned>(Target.depth), ZPixmap,
@@ -137,7 +165,7 @@ XImage* MakePlainImage(int32_t w, int32_t h)
         return nullptr;
     // XPutImage swaps the bytes where the server wants the other order.
     image->byte_order = HostIsLittleEndian() ? LSBFirst : MSBFirst;
-    image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(h)));
+    image->data = ImageMemory(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(h));
     if (image->data == nullptr) {
         XDestroyImage(image);
         return nullptr;
@@ -170,16 +198,64 @@ unsigned long Scaled(uint32_t value8, const Channel& c)
     return ((value8 * max + 127) / 255) << c.shift;
 }
 
-void Convert(const Rect& r)
+// The window's pixel for a pixel of the core's.
+unsigned long WindowPixel(uint32_t p)
 {
+    if (Direct)
+        return p;
     const Channel red = ChannelOf(Target.visual->red_mask), green = ChannelOf(Target.visual->green_mask),
                   blue = ChannelOf(Target.visual->blue_mask);
+    return Scaled((p >> 16) & 0xFFu, red) | Scaled((p >> 8) & 0xFFu, green) | Scaled(p & 0xFFu, blue);
+}
+
+void Convert(const Rect& r)
+{
     for (int32_t y = r.top; y < r.bottom; ++y)
-        for (int32_t x = r.left; x < r.right; ++x) {
-            const uint32_t p = Converted[static_cast<size_t>(y) * FrameBuffer.width + x];
-            XPutPixel(Image, x, y,
-                      Scaled((p >> 16) & 0xFFu, red) | Scaled((p >> 8) & 0xFFu, green) | Scaled(p & 0xFFu, blue));
+        for (int32_t x = r.left; x < r.right; ++x)
+            XPutPixel(Image, x, y, WindowPixel(Converted[static_cast<size_t>(y) * FrameBuffer.width + x]));
+}
+
+GC ContextFor(uint32_t pixel)
+{
+    FillContext& c = FillContexts[pixel & 0xFFu];
+    if (c.gc == nullptr) {
+        XGCValues values = {};
+        values.foreground = WindowPixel(pixel);
+        c.gc = XCreateGC(Target.display, Target.window, GCForeground, &values);
+        c.pixel = pixel;
+    } else if (c.pixel != pixel) {
+        XSetForeground(Target.display, c.gc, WindowPixel(pixel));
+        c.pixel = pixel;
+    }
+    return c.gc;
+}
+
+XRectangle ToX(const Rect& r)
+{
+    return XRectangle{static_cast<short>(r.left), static_cast<short>(r.top), static_cast<unsigned short>(r.right - r.left),
+                      static_cast<unsigned short>(r.bottom - r.top)};
+}
+
+// The form Fills: the erased squares in black, then each run of one pixel.
+void FillSquares(const FrameCopy& copy)
+{
+    if (copy.erasedCount > 0) {
+        if (BlackContext == nullptr) {
+            XGCValues values = {};
+            values.foreground = WindowPixel(0);
+            BlackContext = XCreateGC(Target.display, Target.window, GCForeground, &values);
         }
+        for (int i = 0; i < copy.erasedCount; ++i)
+            FillRects[i] = ToX(copy.erased[i]);
+        XFillRectangles(Target.display, Target.window, BlackContext, FillRects, copy.erasedCount);
+    }
+    for (int i = 0; i < copy.drawnCount;) {
+        const uint32_t pixel = copy.pixels[i];
+        int n = 0;
+        for (; i < copy.drawnCount && copy.pixels[i] == pixel; ++i)
+            FillRects[n++] = ToX(copy.drawn[i]);
+        XFillRectangles(Target.display, Target.window, ContextFor(pixel), FillRects, n);
+    }
 }
 
 void Put(const Rect& r)
@@ -212,7 +288,7 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
     Target = target;
     if (CopyGC == nullptr)
         CopyGC = XCreateGC(Target.display, Target.window, 0, nullptr);
-    Image = MakeShmImage(w, h);
+    Image = Target.fills ? nullptr : MakeShmImage(w, h);
     if (Image == nullptr)
         Image = MakePlainImage(w, h);
     if (Image == nullptr) {
@@ -223,7 +299,7 @@ void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h)
     if (Direct) {
         FrameBuffer = PixelBuffer{reinterpret_cast<uint32_t*>(Image->data), w, h, Image->bytes_per_line / 4};
     } else {
-        Converted = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(w) * static_cast<size_t>(h), 4));
+        Converted = reinterpret_cast<uint32_t*>(ImageMemory(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
         if (Converted == nullptr) {
             std::fprintf(stderr, "zentrix: no memory for a %dx%d frame\n", w, h);
             std::exit(1);
@@ -241,6 +317,7 @@ void PutCopy(const FrameCopy& copy)
 {
     if (copy.everything)
         Put(Rect{0, 0, FrameBuffer.width, FrameBuffer.height});
+    FillSquares(copy);
     for (int i = 0; i < copy.count; ++i)
         Put(copy.rects[i]);
     CountCopy(PartialPuts, copy);

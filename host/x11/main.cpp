@@ -164,13 +164,24 @@ void ChooseWindow(int& width, int& height)
         // XScreenSaver holds the keyboard and pointer and ends the saver itself.
         XSelectInput(TheDisplay, TheWindow, StructureNotifyMask | ExposureMask);
     Target = ImageTarget{TheDisplay, TheWindow, attributes.visual, attributes.depth, Options.noShm,
-                         Options.syncEach};
+                         Options.syncEach, false};
     width = attributes.width;
     height = attributes.height;
 }
 
+// Fills on a large window, unless a measuring option asks for a way of putting.
+bool UsesFills(int width, int height)
+{
+    if (Options.putFills)
+        return true;
+    if (Options.noFills || Options.putPieces || Options.putBounds || Options.noShm || Options.fullPut)
+        return false;
+    return int64_t(width) * height >= FillsFromPixels;
+}
+
 void Resize(int width, int height)
 {
+    Target.fills = UsesFills(width, height);
     MakeFrameImage(Target, width, height);
     ResizeSaver(FrameBuffer);
 }
@@ -250,9 +261,12 @@ void ReportPuts()
     XSync(TheDisplay, False);
     const CopyCount& p = PartialPuts;
     const double frames = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
-    std::fprintf(stderr, "zentrix: %llu frames of changes: %.1f copies and %.0f pixels a frame, at most %llu\n",
+    std::fprintf(stderr,
+                 "zentrix: %llu frames of changes: %.1f copies and %.0f pixels a frame, at most %llu; "
+                 "%.1f squares filled a frame\n",
                  static_cast<unsigned long long>(p.frames), static_cast<double>(p.copies) / frames,
-                 static_cast<double>(p.pixels) / frames, static_cast<unsigned long long>(p.most));
+                 static_cast<double>(p.pixels) / frames, static_cast<unsigned long long>(p.most),
+                 static_cast<double>(p.filled) / frames);
 }
 
 void PaintFrame()
@@ -261,6 +275,7 @@ void PaintFrame()
     // With shared memory the server's cost is in its requests: fewer, larger puts
     // where the cloud is small. Without it every pixel goes over the connection.
     const CopyForm form = Options.putBounds                                 ? CopyForm::Rects
+                          : Target.fills                                    ? CopyForm::Fills
                           : Options.putPieces || !PutsFromSharedMemory() ? CopyForm::Cheaper
                                                                           : CopyForm::CheaperPuts;
     FrameCopy copy = SaverFrame(DrawFpsOverlay, form);

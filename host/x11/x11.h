@@ -21,6 +21,9 @@ struct ImageTarget {
     int depth;
     bool noShm;     // -no-shm
     bool syncEach;  // -sync-each
+    // The frames fill their squares on the window (CopyForm::Fills) rather than put
+    // them: the image is then plain memory in huge pages, which no server reads.
+    bool fills;
 };
 
 // Checks that the window's visual can show the frame; else prints why on stderr
@@ -31,6 +34,12 @@ bool CanShowFrame(const ImageTarget& target);
 // it attached, before the server is asked to attach it, so that no exit of either
 // side leaves it behind).
 void MakeFrameImage(const ImageTarget& target, int32_t w, int32_t h);
+// Whether a window of w x h pixels gets the frames as fills: from FillsFromPixels
+// up, where the buffer no longer stays in the caches, so that the server reading
+// each square of it from shared memory and the hack writing them through small
+// pages cost more than the fills' requests (tools/measure-x11.sh: at 3840 x 2160
+// fills cost less, at 1920 x 1080 the same, at 800 x 600 more).
+constexpr int64_t FillsFromPixels = int64_t(4) << 20;
 // Copies what the frame says to the window and counts it. The requests go out with
 // the wait for the next frame; every FramesPerSync frames, and after a frame that
 // put the overlay's box or everything from shared memory, it waits until the server

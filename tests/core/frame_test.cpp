@@ -23,13 +23,26 @@ int64_t Area(const Rect& r)
     return int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
-// Copies what changed from the back buffer to screen, or all of it.
+void Fill(std::vector<uint32_t>& screen, const Rect& r, uint32_t pixel)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            screen[static_cast<size_t>(y) * SoftRun.Width + x] = pixel;
+}
+
+// Copies what changed from the back buffer to screen, or all of it; in the form
+// Fills the squares first, the drawn ones last to first, which the copies after
+// them must make right wherever the order matters.
 void CopyChanges(const FrameCopy& c, std::vector<uint32_t>& screen)
 {
     if (c.everything) {
         screen = SoftRun.Pixels;
         return;
     }
+    for (int i = 0; i < c.erasedCount; ++i)
+        Fill(screen, c.erased[i], Host.PixelBits);
+    for (int i = c.drawnCount - 1; i >= 0; --i)
+        Fill(screen, c.drawn[i], c.pixels[i]);
     const Rect* rects = c.rects;
     const int count = c.count;
     for (int i = 0; i < count; ++i)
@@ -131,7 +144,7 @@ TEST(FrameChanges, CopyingOnlyTheChangesShowsTheWholeBuffer)
     // Each form of the changes copied to a screen of its own.
     for (const Case& c : cases)
         for (CopyForm way : {CopyForm::Cheaper, CopyForm::Rects, CopyForm::Pieces, CopyForm::CheaperPuts,
-                             CopyForm::CheaperBlits}) {
+                             CopyForm::CheaperBlits, CopyForm::Fills}) {
             StartFresh(c.w, c.h);
             Shared.Move3D = c.move3d;
             Shared.PreviewMode = c.preview;
@@ -511,11 +524,14 @@ TEST(HostContract, CopiesAreCountedApartFromTheWholeOnes)
     CountCopy(count, FrameCopy{true, 0, nullptr});
     CountCopy(count, FrameCopy{false, 2, rects});
     CountCopy(count, FrameCopy{false, 1, rects});
+    // A frame of fills: its squares apart from its copies.
+    CountCopy(count, FrameCopy{false, 0, nullptr, 2, rects, 1, rects, nullptr});
     EXPECT_EQ(count.whole, 1u);
-    EXPECT_EQ(count.frames, 2u);
+    EXPECT_EQ(count.frames, 3u);
     EXPECT_EQ(count.copies, 3u);
     EXPECT_EQ(count.pixels, 9u + 50u + 9u);
     EXPECT_EQ(count.most, 59u);
+    EXPECT_EQ(count.filled, 3u);
 }
 
 // Every host's events go through one mapping to the rule.

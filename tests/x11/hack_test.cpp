@@ -408,6 +408,7 @@ struct PixelCase {
     const char* name;
     HackRun run;
     bool shm;
+    const char* form = nullptr;  // an option for the way of copying
 };
 
 class SamePixels : public HackTest, public ::testing::WithParamInterface<PixelCase> {};
@@ -422,6 +423,8 @@ TEST_P(SamePixels, AsTheSoftwareRun)
     args.push_back(Hex(win));
     if (!c.shm)
         args.push_back("-no-shm");
+    if (c.form != nullptr)
+        args.push_back(c.form);
     Start(args);
     EXPECT_EQ(WaitForPicture(win, c.run.w, c.run.h, want, MustComeMs), 0u);
     XDestroyWindow(Dpy, win);
@@ -441,7 +444,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"Overlay", {2, 13, 90, 800, 600, true, false, true}, true},
                       PixelCase{"OverlayNoShm", {2, 13, 90, 317, 211, true, false, true}, false},
                       // Through the whole first morph and into the second figure.
-                      PixelCase{"LongRun", {4, 50, 400, 800, 600, true, true, false}, true}),
+                      PixelCase{"LongRun", {4, 50, 400, 800, 600, true, true, false}, true},
+                      // The squares filled on the window, as on a large screen.
+                      PixelCase{"Fills800x600", {7, 16, 150, 800, 600, true, false, false}, true, "-put-fills"},
+                      PixelCase{"FillsOverlay", {2, 13, 90, 317, 211, true, false, true}, true, "-put-fills"},
+                      PixelCase{"FillsLongRun", {4, 50, 400, 800, 600, true, true, false}, true, "-put-fills"}),
     [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
 
 // On the real clock the overlay's figure changes from frame to frame: what the
@@ -554,28 +561,33 @@ TEST_F(HackTest, ResizeFillsTheNewSize)
 // new size, overlay and all, without a step, and an exposure brings it back.
 TEST_F(HackTest, TheLastFrameStaysThroughResizesAndExposures)
 {
-    const HackRun run = {5, 16, 80, 400, 300, true, false, true};
-    const Window win = MakeWindow(run.w, run.h, 640, 480);
-    std::vector<std::string> args = RunArgs(run);
-    args.insert(args.end(), {"-window-id", Hex(win)});
-    Start(args);
-    ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), MustComeMs), 0u);
-    for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
-        const auto [w, h] = size;
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        // The software run's last frame, drawn again at the new size.
-        Reference(run);
-        ResizeRun(w, h);
-        RedrawFrame(DrawFpsOverlay);
-        const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
-        XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
-        XSync(Dpy, False);
-        EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the resize";
-        XClearArea(Dpy, win, 0, 0, 0, 0, True);
-        XSync(Dpy, False);
-        EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the exposure";
+    // Put from shared memory, and filled.
+    for (const char* form : {"-no-fills", "-put-fills"}) {
+        SCOPED_TRACE(form);
+        const HackRun run = {5, 16, 80, 400, 300, true, false, true};
+        const Window win = MakeWindow(run.w, run.h, 640, 480);
+        std::vector<std::string> args = RunArgs(run);
+        args.insert(args.end(), {"-window-id", Hex(win), form});
+        Hack& hack = Start(args);
+        ASSERT_EQ(WaitForPicture(win, run.w, run.h, InScreenFormat(Reference(run)), MustComeMs), 0u);
+        for (const auto& size : {std::pair<int, int>{640, 480}, std::pair<int, int>{300, 200}}) {
+            const auto [w, h] = size;
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            // The software run's last frame, drawn again at the new size.
+            Reference(run);
+            ResizeRun(w, h);
+            RedrawFrame(DrawFpsOverlay);
+            const std::vector<uint32_t> want = InScreenFormat(SoftRun.Pixels);
+            XResizeWindow(Dpy, win, static_cast<unsigned>(w), static_cast<unsigned>(h));
+            XSync(Dpy, False);
+            EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the resize";
+            XClearArea(Dpy, win, 0, 0, 0, 0, True);
+            XSync(Dpy, False);
+            EXPECT_EQ(WaitForPicture(win, w, h, want, MustComeMs), 0u) << "after the exposure";
+        }
+        StopHack(hack);
+        XDestroyWindow(Dpy, win);
     }
-    XDestroyWindow(Dpy, win);
 }
 
 // ---- Exits ---------------------------------------------------------------------
