@@ -17,10 +17,10 @@
 //      (invalidate, sleep FramePeriodMs, again). Each frame is one call,
 //      SaverFrame(overlay, form): the erase, the host's overlay where ShowFPS is on
 //      (drawn into the buffer, unless the buffer holds it still), one step of the
-//      animation drawn, and what to copy. The host copies that, and nothing else, to its window.
-//      A host that fills squares on its window more cheaply than it copies them (the
-//      X11 hack on a large screen) asks for CopyForm::Fills: it fills the frame's
-//      squares as FrameCopy gives them, then copies the rectangles.
+//      animation drawn, and what to copy. The host copies that, and nothing else, to
+//      its window. A host that fills squares on its window more cheaply than it
+//      copies them (the X11 hack on a large screen) asks for CopyForm::Fills: it
+//      fills the frame's squares as FrameCopy gives them, then copies the rectangles.
 //      A still (a stopped page, a run past its last frame) that is resized or exposed
 //      calls RedrawFrame instead: the same picture at the new size, without a step.
 //      A host that shows only the lit parts of the buffer over a black ground asks
