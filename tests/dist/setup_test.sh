@@ -42,10 +42,12 @@ snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . -path '*/Temp' -prune -o -print | LC_ALL=C sort) >"$dir/$1.files"
   wine reg export HKLM "$(winepath -w "$dir/$1.hklm")" /y >/dev/null 2>&1
   wine reg export HKCU "$(winepath -w "$dir/$1.hkcu")" /y >/dev/null 2>&1
-  # Wine writes its display driver's keys afresh at each start (new names, new dates).
+  # Wine writes its display driver's keys afresh at each start (new names, new dates),
+  # and HKLM\Hardware, volatile as on Windows, whenever its explorer starts.
   for hive in hklm hkcu; do
     iconv -f UTF-16 -t UTF-8 "$dir/$1.$hive" | tr -d '\r' |
-      awk '/^\[/ { skip = index($0, "\\Control\\Video\\") > 0 } !skip && !/^"DriverDateData"=/' >"$dir/$1.$hive.txt"
+      awk '/^\[/ { skip = index($0, "\\Control\\Video\\") > 0 || tolower($0) ~ /^\[hkey_local_machine\\hardware(\\|\])/ }
+           !skip && !/^"DriverDateData"=/' >"$dir/$1.$hive.txt"
   done
 }
 same_as_before() {
