@@ -9,12 +9,13 @@
 # window after a paint (ZENTRIX_PAINT):
 #   new         as Zentrix.scr does: the changes' bounding rectangles, or where
 #               their pixels cost more than a thousand pixels a copy more, the
-#               pieces one by one; the window validated by the saver itself
+#               pieces one by one; the window validated by the default window
+#               procedure's BeginPaint and EndPaint
 #   pieces      the pieces one by one unless a few small rectangles are cheaper,
 #               as Zentrix.scr copied them before
-#   default-paint  as new, the window validated by the default window procedure's
-#               BeginPaint and EndPaint, as Zentrix.scr did before
-#   old         pieces and default-paint together: Zentrix.scr as it was before both
+#   self-paint  as new, the window validated by the saver itself in two requests
+#               to wineserver instead of four (not shipped: an expose between the
+#               two would lose its erase)
 #   region      one copy of the pieces' bounding rectangle through a region of them
 #   bounds      the changes' bounding rectangles
 #   full-copy   the whole client area every frame (built with ZX_FULL_COPY)
@@ -43,7 +44,7 @@ mkdir -p "$out"
 seconds=${ZX_MEASURE_SECONDS:-10}
 repeats=${ZX_MEASURE_REPEATS:-3}
 sizes=${ZX_MEASURE_SIZES:-800x600 1920x1080 3840x2160}
-variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region pieces default-paint old new}
+variants=${ZX_MEASURE_VARIANTS:-floor peer full-copy bounds region pieces self-paint new}
 
 # The programs: the measuring twin, its full-copy form, the floor.
 make --no-print-directory win32 >/dev/null
@@ -97,15 +98,14 @@ for size in $sizes; do
       fi
       for rep in $(seq "$ZX_M_REPEATS"); do
         for variant in $ZX_M_VARIANTS; do
-          way=each paint=own
+          way=each paint=default
           case $variant in
             floor) exe=$ZX_M_FLOOR ;;
             peer) exe=$ZX_M_PEER ;;
             full-copy) exe=$ZX_M_FULL ;;
             new) exe=$ZX_M_TWIN ;;
             bounds|region|pieces) exe=$ZX_M_TWIN way=$variant ;;
-            default-paint) exe=$ZX_M_TWIN paint=default ;;
-            old) exe=$ZX_M_TWIN way=pieces paint=default ;;
+            self-paint) exe=$ZX_M_TWIN paint=self ;;
             *) fail "unknown variant $variant" ;;
           esac
           count=$(mktemp)

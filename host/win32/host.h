@@ -75,11 +75,9 @@ void OnCreate();
 void OnSize(HWND window);
 void CloseSaver();
 void PaintFrame();
-// After a paint message: what BeginPaint and EndPaint in the default window
-// procedure would do for the saver's window, in two requests to wineserver instead
-// of four under Wine: a pending WM_NCPAINT or WM_ERASEBKGND sent (an expose), then
-// the window validated. True when done; the measuring twin leaves it to the default
-// window procedure where ZENTRIX_PAINT is "default".
+// After a paint message: false, the window left to the default window procedure's
+// BeginPaint and EndPaint. The measuring twin validates it itself where
+// ZENTRIX_PAINT is "self" (and then answers true), to measure that way.
 bool ValidatePaintedWindow(HWND window);
 // The measuring twin's report (built with ZX_MEASURE; in Zentrix.scr it does
 // nothing): when the environment variable ZENTRIX_PAINT_COUNT names a file, writes

@@ -155,24 +155,26 @@ void PaintFrame()
 bool ValidatePaintedWindow(HWND window)
 {
 #ifdef ZX_MEASURE
-    static int byDefault = -1;
-    if (byDefault < 0) {
+    // Measured only: no caret and no paint DC, the erase first as BeginPaint sends
+    // it, then the window validated, two requests to wineserver where BeginPaint and
+    // EndPaint take four. Not shipped: unlike BeginPaint's one request these are two,
+    // and an expose that came between them would be validated without its erase, its
+    // part of the window stale on a Windows without composition.
+    static int self = -1;
+    if (self < 0) {
         char way[16];
         const DWORD length = GetEnvironmentVariableA("ZENTRIX_PAINT", way, sizeof way);
-        byDefault = length > 0 && length < sizeof way && lstrcmpA(way, "default") == 0;
+        self = length > 0 && length < sizeof way && lstrcmpA(way, "self") == 0;
     }
-    if (byDefault)
+    if (!self)
         return false;
-#endif
-    // No caret and no paint DC: the erase first, as BeginPaint sends it, which
-    // validation would drop. Unlike BeginPaint's one request these are two: an
-    // expose that comes between them is validated without its erase. Under Wine the
-    // window's own surface shows the exposed part again by itself; on a Windows
-    // without composition it would stay until the cloud passes over it, for an
-    // expose in a gap of some microseconds a frame.
     RedrawWindow(window, nullptr, nullptr, RDW_ERASENOW | RDW_NOCHILDREN);
     ValidateRect(window, nullptr);
     return true;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 void WritePaintCount()
