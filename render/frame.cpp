@@ -56,11 +56,15 @@ int64_t Area(const Rect& r)
     return int64_t(r.right - r.left) * int64_t(r.bottom - r.top);
 }
 
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
 Rect ClipToView(const Rect& r)
 {
-    return Rect{r.left > 0 ? r.left : 0, r.top > 0 ? r.top : 0,
-                r.right < Frame.ViewWidth ? r.right : Frame.ViewWidth,
-                r.bottom < Frame.ViewHeight ? r.bottom : Frame.ViewHeight};
+    return Intersection(r, Rect{0, 0, Frame.ViewWidth, Frame.ViewHeight});
 }
 
 Rect Union(const Rect& a, const Rect& b)
@@ -152,12 +156,6 @@ int64_t GatherPieces(int& count)
     }
     count = count > 0 ? joined + 1 : 0;
     return pixels;
-}
-
-Rect Intersection(const Rect& a, const Rect& b)
-{
-    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-                a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
 // The indices 0 to n - 1 into order by the byte that byteOf gives each, in their
@@ -270,11 +268,6 @@ bool SameBox(const Rect& a, const Rect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool Overlap(const Rect& a, const Rect& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // Whether the buffer holds the last overlay as the hook drew it: drawn into this
 // buffer since its last size, and no square that this frame erased crossed its box.
 bool OverlayStillInBuffer()
@@ -282,7 +275,7 @@ bool OverlayStillInBuffer()
     if (!Frame.OverlayInBuffer)
         return false;
     for (int32_t i = 0; i < Frame.ErasedCount; ++i)
-        if (Overlap(ErasedSquares[i], Frame.OverlayShown))
+        if (!IsEmpty(Intersection(ErasedSquares[i], Frame.OverlayShown)))
             return false;
     return true;
 }
